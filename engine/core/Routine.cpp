@@ -144,13 +144,16 @@ Routine::promise_type::WaitAwaiter Routine::promise_type::await_transform(WaitRe
     });
 }
 
-Routine::promise_type::WaitAwaiter Routine::promise_type::await_transform(WaitUntil wait) {
-    return Wait(this, Phase::Update, std::move(wait.predicate));
+Routine::promise_type::WaitAwaiter Routine::promise_type::await_transform(const WaitUntil& wait) {
+    std::shared_ptr<std::function<bool()>> predicate = wait.Take();
+    return Wait(this, Phase::Update,
+                [predicate] { return !predicate || !*predicate || (*predicate)(); });
 }
 
-Routine::promise_type::WaitAwaiter Routine::promise_type::await_transform(WaitWhile wait) {
-    auto predicate = std::move(wait.predicate);
-    return Wait(this, Phase::Update, [predicate] { return !predicate(); });
+Routine::promise_type::WaitAwaiter Routine::promise_type::await_transform(const WaitWhile& wait) {
+    std::shared_ptr<std::function<bool()>> predicate = wait.Take();
+    return Wait(this, Phase::Update,
+                [predicate] { return !predicate || !*predicate || !(*predicate)(); });
 }
 
 std::coroutine_handle<> Routine::promise_type::ChildAwaiter::await_suspend(Handle) noexcept {

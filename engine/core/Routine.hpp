@@ -13,6 +13,12 @@
 // Awaitables: NextFrame, EndOfFrame, WaitSeconds (game time, scaled by
 // timeScale), WaitRealtime (real time), WaitUntil (checked in each routine
 // pass), and a nested Routine. Anything else waits by returning a WaitUntil.
+//
+// g++ 12 may destroy a class temporary made inside a co_await expression
+// twice. So a lambda written in the expression captures only pointers,
+// references and plain values (`[this]`, `[&flag]`, `[raw]`); anything that
+// owns memory (shared_ptr, string, vector) goes into a named local first:
+//   auto ready = [op] { return op->isDone; };  co_await WaitUntil{ready};
 #include <coroutine>
 #include <exception>
 #include <functional>
@@ -31,11 +37,30 @@ struct WaitSeconds {
 struct WaitRealtime {
     double seconds;
 };
-struct WaitUntil {
-    std::function<bool()> predicate;
+// The predicate lives on the heap and is owned by the routine that awaits it:
+// g++ 12 may destroy a co_await operand twice, so an awaitable made in the
+// co_await expression must be trivially destructible.
+class WaitUntil {
+public:
+    template <class F>
+    WaitUntil(F&& predicate) : predicate_(new std::function<bool()>(std::forward<F>(predicate))) {}
+    std::unique_ptr<std::function<bool()>> Take() const {
+        return std::unique_ptr<std::function<bool()>>(std::exchange(predicate_, nullptr));
+    }
+
+private:
+    mutable std::function<bool()>* predicate_;
 };
-struct WaitWhile {
-    std::function<bool()> predicate;
+class WaitWhile {
+public:
+    template <class F>
+    WaitWhile(F&& predicate) : predicate_(new std::function<bool()>(std::forward<F>(predicate))) {}
+    std::unique_ptr<std::function<bool()>> Take() const {
+        return std::unique_ptr<std::function<bool()>>(std::exchange(predicate_, nullptr));
+    }
+
+private:
+    mutable std::function<bool()>* predicate_;
 };
 
 namespace detail {
@@ -96,8 +121,8 @@ struct Routine::promise_type {
     WaitAwaiter await_transform(EndOfFrame);
     WaitAwaiter await_transform(WaitSeconds wait);
     WaitAwaiter await_transform(WaitRealtime wait);
-    WaitAwaiter await_transform(WaitUntil wait);
-    WaitAwaiter await_transform(WaitWhile wait);
+    WaitAwaiter await_transform(const WaitUntil& wait);
+    WaitAwaiter await_transform(const WaitWhile& wait);
     ChildAwaiter await_transform(Routine child) { return ChildAwaiter{std::move(child), this}; }
 };
 
