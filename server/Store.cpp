@@ -1,0 +1,327 @@
+#include "server/Store.hpp"
+
+#include <SQLiteCpp/SQLiteCpp.h>
+#include <fmt/format.h>
+
+#include <iterator>
+#include <map>
+#include <mutex>
+#include <stdexcept>
+
+namespace server {
+namespace {
+
+// Each entry brings the schema from its index to the next version. Append only:
+// a released entry never changes, since databases in the field have run it.
+const char* const kMigrations[] = {
+    R"sql(
+CREATE TABLE accounts (
+    id INTEGER PRIMARY KEY,
+    username TEXT NOT NULL UNIQUE,
+    public_id TEXT NOT NULL UNIQUE,
+    family_name TEXT NOT NULL,
+    name TEXT NOT NULL,
+    calories_balance INTEGER NOT NULL,
+    balance INTEGER NOT NULL,
+    free_spins INTEGER NOT NULL,
+    last_bet INTEGER NOT NULL,
+    level INTEGER NOT NULL,
+    progress INTEGER NOT NULL,
+    bonus_game_progress INTEGER NOT NULL,
+    burned_calories INTEGER NOT NULL,
+    slot_available INTEGER NOT NULL,
+    daily_spin_available INTEGER NOT NULL,
+    bonus_game_available INTEGER NOT NULL,
+    created_at_ms INTEGER NOT NULL,
+    last_ad_reward_at_ms INTEGER
+);
+CREATE INDEX accounts_by_calories_balance ON accounts (calories_balance DESC, id);
+CREATE INDEX accounts_by_balance ON accounts (balance DESC, id);
+CREATE INDEX accounts_by_burned_calories ON accounts (burned_calories DESC, id);
+CREATE TABLE tokens (
+    hash TEXT PRIMARY KEY,
+    account_id INTEGER NOT NULL REFERENCES accounts (id) ON DELETE CASCADE,
+    jti TEXT NOT NULL,
+    expires_at_ms INTEGER NOT NULL
+) WITHOUT ROWID;
+CREATE INDEX tokens_by_expiry ON tokens (expires_at_ms);
+CREATE TABLE game_visits (
+    account_id INTEGER NOT NULL REFERENCES accounts (id) ON DELETE CASCADE,
+    game TEXT NOT NULL,
+    visits INTEGER NOT NULL,
+    PRIMARY KEY (account_id, game)
+) WITHOUT ROWID;
+)sql",
+};
+
+constexpr int kSchemaVersion = int(std::size(kMigrations));
+
+constexpr const char* kAccountColumns =
+    "id, username, public_id, family_name, name, calories_balance, balance, free_spins, "
+    "last_bet, level, progress, bonus_game_progress, burned_calories, slot_available, "
+    "daily_spin_available, bonus_game_available, created_at_ms, last_ad_reward_at_ms";
+
+Account ReadAccount(SQLite::Statement& s) {
+    Account a;
+    a.id = s.getColumn(0).getInt64();
+    a.info.username = s.getColumn(1).getString();
+    a.publicId = s.getColumn(2).getString();
+    a.info.familyName = s.getColumn(3).getString();
+    a.info.name = s.getColumn(4).getString();
+    a.info.caloriesBalance = s.getColumn(5).getInt();
+    a.info.balance = s.getColumn(6).getInt();
+    a.info.freeSpins = s.getColumn(7).getInt();
+    a.info.lastBet = s.getColumn(8).getInt();
+    a.info.level = s.getColumn(9).getInt();
+    a.info.progress = s.getColumn(10).getInt();
+    a.info.bonusGameProgress = s.getColumn(11).getInt();
+    a.info.burnedCalories = s.getColumn(12).getInt();
+    a.info.slotAvailable = s.getColumn(13).getInt() != 0;
+    a.info.dailySpinAvailable = s.getColumn(14).getInt() != 0;
+    a.info.bonusGameAvailable = s.getColumn(15).getInt() != 0;
+    a.createdAtMs = s.getColumn(16).getInt64();
+    if (!s.getColumn(17).isNull()) a.lastAdRewardAtMs = s.getColumn(17).getInt64();
+    return a;
+}
+
+// Binds the account's stored fields from parameter 1 on, in kAccountColumns order after id.
+void BindAccount(SQLite::Statement& s, const Account& a) {
+    s.bind(1, a.info.username);
+    s.bind(2, a.publicId);
+    s.bind(3, a.info.familyName);
+    s.bind(4, a.info.name);
+    s.bind(5, a.info.caloriesBalance);
+    s.bind(6, a.info.balance);
+    s.bind(7, a.info.freeSpins);
+    s.bind(8, a.info.lastBet);
+    s.bind(9, a.info.level);
+    s.bind(10, a.info.progress);
+    s.bind(11, a.info.bonusGameProgress);
+    s.bind(12, a.info.burnedCalories);
+    s.bind(13, a.info.slotAvailable ? 1 : 0);
+    s.bind(14, a.info.dailySpinAvailable ? 1 : 0);
+    s.bind(15, a.info.bonusGameAvailable ? 1 : 0);
+    s.bind(16, a.createdAtMs);
+    if (a.lastAdRewardAtMs) {
+        s.bind(17, *a.lastAdRewardAtMs);
+    } else {
+        s.bind(17);
+    }
+}
+
+const char* ColumnOf(BoardField field) {
+    switch (field) {
+        case BoardField::CaloriesBalance:
+            return "calories_balance";
+        case BoardField::Balance:
+            return "balance";
+        case BoardField::BurnedCalories:
+            return "burned_calories";
+    }
+    return "balance";
+}
+
+}  // namespace
+
+struct Store::Impl {
+    explicit Impl(const std::string& path)
+        : db(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE, 5000) {}
+
+    // A prepared statement, made on first use and reset for each later one.
+    SQLite::Statement& Prepare(const std::string& sql) {
+        auto it = statements.find(sql);
+        if (it == statements.end()) {
+            it = statements.emplace(sql, std::make_unique<SQLite::Statement>(db, sql)).first;
+        } else {
+            it->second->reset();
+            it->second->clearBindings();
+        }
+        return *it->second;
+    }
+
+    // A stepped statement keeps its read open, which would block commits and WAL
+    // checkpoints: every transaction ends by resetting them all.
+    void ResetAll() noexcept {
+        for (auto& [sql, statement] : statements) statement->tryReset();
+    }
+
+    struct ResetOnExit {
+        Impl& impl;
+        ~ResetOnExit() { impl.ResetAll(); }
+    };
+
+    int ReadVersion() {
+        db.exec("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)");
+        SQLite::Statement s(db, "SELECT version FROM schema_version");
+        if (s.executeStep()) return s.getColumn(0).getInt();
+        db.exec("INSERT INTO schema_version (version) VALUES (0)");
+        return 0;
+    }
+
+    void Migrate() {
+        int version = ReadVersion();
+        if (version > kSchemaVersion) {
+            throw std::runtime_error(
+                fmt::format("the database has schema version {}, newer than this server's {}",
+                            version, kSchemaVersion));
+        }
+        for (; version < kSchemaVersion; ++version) {
+            SQLite::Transaction transaction(db, SQLite::TransactionBehavior::IMMEDIATE);
+            db.exec(kMigrations[version]);
+            SQLite::Statement s(db, "UPDATE schema_version SET version = ?");
+            s.bind(1, version + 1);
+            s.exec();
+            transaction.commit();
+        }
+    }
+
+    SQLite::Database db;
+    std::map<std::string, std::unique_ptr<SQLite::Statement>> statements;
+    std::mutex mutex;
+};
+
+std::unique_ptr<Store> Store::Open(const std::string& path, std::string* error) {
+    try {
+        auto impl = std::make_unique<Impl>(path);
+        {
+            SQLite::Statement wal(impl->db, "PRAGMA journal_mode = WAL");
+            wal.executeStep();
+        }
+        impl->db.exec("PRAGMA synchronous = NORMAL");
+        impl->db.exec("PRAGMA foreign_keys = ON");
+        impl->Migrate();
+        return std::unique_ptr<Store>(new Store(std::move(impl)));
+    } catch (const std::exception& e) {
+        if (error) *error = e.what();
+        return nullptr;
+    }
+}
+
+Store::Store(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+Store::~Store() = default;
+
+int Store::SchemaVersion() {
+    return kSchemaVersion;
+}
+
+void Store::Read(const std::function<void(Tx&)>& work) {
+    std::lock_guard lock(impl_->mutex);
+    Impl::ResetOnExit reset{*impl_};
+    Tx tx(*impl_);
+    work(tx);
+}
+
+void Store::Write(const std::function<void(Tx&)>& work) {
+    std::lock_guard lock(impl_->mutex);
+    SQLite::Transaction transaction(impl_->db, SQLite::TransactionBehavior::IMMEDIATE);
+    {
+        Impl::ResetOnExit reset{*impl_};
+        Tx tx(*impl_);
+        work(tx);
+    }
+    transaction.commit();
+}
+
+std::optional<Account> Store::Tx::AccountByUsername(const std::string& username) {
+    auto& s =
+        impl_.Prepare(fmt::format("SELECT {} FROM accounts WHERE username = ?", kAccountColumns));
+    s.bind(1, username);
+    if (!s.executeStep()) return std::nullopt;
+    return ReadAccount(s);
+}
+
+std::optional<Account> Store::Tx::AccountByToken(const std::string& tokenHash, int64_t nowMs) {
+    auto& s = impl_.Prepare(
+        fmt::format("SELECT {} FROM accounts WHERE id = "
+                    "(SELECT account_id FROM tokens WHERE hash = ? AND expires_at_ms > ?)",
+                    kAccountColumns));
+    s.bind(1, tokenHash);
+    s.bind(2, nowMs);
+    if (!s.executeStep()) return std::nullopt;
+    return ReadAccount(s);
+}
+
+void Store::Tx::InsertAccount(Account& account) {
+    auto& s = impl_.Prepare(
+        "INSERT INTO accounts (username, public_id, family_name, name, calories_balance, "
+        "balance, free_spins, last_bet, level, progress, bonus_game_progress, burned_calories, "
+        "slot_available, daily_spin_available, bonus_game_available, created_at_ms, "
+        "last_ad_reward_at_ms) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    BindAccount(s, account);
+    s.exec();
+    account.id = impl_.db.getLastInsertRowid();
+}
+
+void Store::Tx::UpdateAccount(const Account& account) {
+    auto& s = impl_.Prepare(
+        "UPDATE accounts SET username = ?, public_id = ?, family_name = ?, name = ?, "
+        "calories_balance = ?, balance = ?, free_spins = ?, last_bet = ?, level = ?, "
+        "progress = ?, bonus_game_progress = ?, burned_calories = ?, slot_available = ?, "
+        "daily_spin_available = ?, bonus_game_available = ?, created_at_ms = ?, "
+        "last_ad_reward_at_ms = ? WHERE id = ?");
+    BindAccount(s, account);
+    s.bind(18, account.id);
+    s.exec();
+}
+
+int64_t Store::Tx::AccountCount() {
+    auto& s = impl_.Prepare("SELECT COUNT(*) FROM accounts");
+    s.executeStep();
+    return s.getColumn(0).getInt64();
+}
+
+void Store::Tx::InsertToken(const IssuedToken& token, int64_t accountId, int64_t nowMs) {
+    auto& expired = impl_.Prepare("DELETE FROM tokens WHERE expires_at_ms <= ?");
+    expired.bind(1, nowMs);
+    expired.exec();
+    auto& s = impl_.Prepare(
+        "INSERT INTO tokens (hash, account_id, jti, expires_at_ms) VALUES (?, ?, ?, ?)");
+    s.bind(1, token.hash);
+    s.bind(2, accountId);
+    s.bind(3, token.answer.jti);
+    s.bind(4, token.expiresAtMs);
+    s.exec();
+}
+
+int Store::Tx::CountVisit(int64_t accountId, const std::string& game) {
+    auto& s = impl_.Prepare(
+        "INSERT INTO game_visits (account_id, game, visits) VALUES (?, ?, 1) "
+        "ON CONFLICT (account_id, game) DO UPDATE SET visits = MIN(visits + 1, 2147483647)");
+    s.bind(1, accountId);
+    s.bind(2, game);
+    s.exec();
+    return Visits(accountId, game);
+}
+
+int Store::Tx::Visits(int64_t accountId, const std::string& game) {
+    auto& s = impl_.Prepare("SELECT visits FROM game_visits WHERE account_id = ? AND game = ?");
+    s.bind(1, accountId);
+    s.bind(2, game);
+    return s.executeStep() ? s.getColumn(0).getInt() : 0;
+}
+
+std::vector<Account> Store::Tx::Board(BoardField field, int limit) {
+    auto& s = impl_.Prepare(fmt::format("SELECT {} FROM accounts ORDER BY {} DESC, id LIMIT ?",
+                                        kAccountColumns, ColumnOf(field)));
+    s.bind(1, limit);
+    std::vector<Account> rows;
+    while (s.executeStep()) rows.push_back(ReadAccount(s));
+    return rows;
+}
+
+int Store::Tx::Rank(BoardField field, const Account& account, int cap) {
+    // Both counts walk the board's index and stop at `cap`, so a low rank costs no more than that.
+    const char* column = ColumnOf(field);
+    auto& s = impl_.Prepare(fmt::format(
+        "SELECT (SELECT COUNT(*) FROM (SELECT 1 FROM accounts WHERE {0} > ?1 LIMIT ?3)) + "
+        "(SELECT COUNT(*) FROM (SELECT 1 FROM accounts WHERE {0} = ?1 AND id < ?2 LIMIT ?3))",
+        column));
+    s.bind(1, Scoreboard::Value(account, field));
+    s.bind(2, account.id);
+    s.bind(3, cap);
+    s.executeStep();
+    return int(std::min<int64_t>(s.getColumn(0).getInt64(), cap)) + 1;
+}
+
+}  // namespace server
