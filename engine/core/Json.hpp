@@ -1,0 +1,114 @@
+#pragma once
+// Json: plain records read and written as JSON objects, and the one place that
+// turns JSON failures into "no record".
+//
+// A record is a struct whose header includes only <nlohmann/json_fwd.hpp> and
+// declares, next to the struct and in its namespace:
+//   void to_json(nlohmann::ordered_json&, const X&);
+//   void from_json(const nlohmann::ordered_json&, X&);
+// Its .cpp includes this header and defines both with
+//   ENGINE_JSON_RECORD(X, field1, field2, ...)
+// Writing emits the fields as keys in the order listed (key = field name); an
+// empty std::optional field is left out. Reading leaves missing keys at the
+// struct's defaults and ignores unknown keys; null or a wrong type for a field
+// (or a non-object for a record) fails the read, except that null clears an
+// optional field. Fields may be nested records, std::vector of records and
+// std::optional. Parse catches every failure and returns std::nullopt; nothing
+// else in the program needs to catch JSON exceptions. This header pulls in the
+// whole of nlohmann/json: include it from .cpp files only.
+#include <concepts>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace engine::json {
+
+// Thrown by a record's from_json for a value that is not an object; Parse
+// turns it into "no record" like every other JSON failure.
+class ReadError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+namespace detail {
+
+// Parses text into a JSON value; empty or malformed text gives nullopt and the
+// parser's message in `error` when given.
+std::optional<nlohmann::ordered_json> ParseText(std::string_view text, std::string* error);
+
+void RequireObject(const nlohmann::ordered_json& j, const char* type);
+
+template <class T>
+void WriteField(nlohmann::ordered_json& j, const char* key, const T& value) {
+    j[key] = value;
+}
+template <class T>
+void WriteField(nlohmann::ordered_json& j, const char* key, const std::optional<T>& value) {
+    if (value) j[key] = *value;
+}
+
+template <class T>
+void ReadField(const nlohmann::ordered_json& j, const char* key, T& value) {
+    auto it = j.find(key);
+    if (it != j.end()) it->get_to(value);
+}
+template <class T>
+void ReadField(const nlohmann::ordered_json& j, const char* key, std::optional<T>& value) {
+    auto it = j.find(key);
+    if (it == j.end()) return;
+    if (it->is_null()) {
+        value.reset();
+        return;
+    }
+    value = it->template get<T>();
+}
+
+}  // namespace detail
+
+// Reads a record from a JSON value; nullopt when any field fails.
+template <class T, class J>
+requires std::same_as<J, nlohmann::ordered_json> std::optional<T> Parse(
+    const J& value, std::string* error = nullptr) {
+    try {
+        return value.template get<T>();
+    } catch (const std::exception& e) {
+        if (error) *error = e.what();
+        return std::nullopt;
+    }
+}
+
+// Reads a record from JSON text; nullopt for empty or malformed text or a
+// failed field. `error`, when given, receives the reason.
+template <class T>
+std::optional<T> Parse(std::string_view text, std::string* error = nullptr) {
+    auto value = detail::ParseText(text, error);
+    if (!value) return std::nullopt;
+    return Parse<T>(*value, error);
+}
+
+// Writes a record (or any value nlohmann can write) as JSON text; compact
+// unless an indent is given. Invalid UTF-8 in texts is replaced, never thrown.
+template <class T>
+std::string Write(const T& value, int indent = -1) {
+    nlohmann::ordered_json j = value;
+    return j.dump(indent, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+}  // namespace engine::json
+
+#define ENGINE_JSON_WRITE_FIELD_(field) \
+    ::engine::json::detail::WriteField(engine_json_j, #field, engine_json_v.field);
+#define ENGINE_JSON_READ_FIELD_(field) \
+    ::engine::json::detail::ReadField(engine_json_j, #field, engine_json_v.field);
+
+#define ENGINE_JSON_RECORD(Type, ...)                                                    \
+    void to_json(nlohmann::ordered_json& engine_json_j, const Type& engine_json_v) {     \
+        engine_json_j = nlohmann::ordered_json::object();                                \
+        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(ENGINE_JSON_WRITE_FIELD_, __VA_ARGS__)) \
+    }                                                                                    \
+    void from_json(const nlohmann::ordered_json& engine_json_j, Type& engine_json_v) {   \
+        ::engine::json::detail::RequireObject(engine_json_j, #Type);                     \
+        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(ENGINE_JSON_READ_FIELD_, __VA_ARGS__))  \
+    }
