@@ -1,5 +1,7 @@
 #include "engine/core/Runtime.hpp"
 
+#include <vector>
+
 #include "engine/core/GameObject.hpp"
 #include "engine/core/ObjectRegistry.hpp"
 #include "engine/core/Routine.hpp"
@@ -15,26 +17,38 @@ constexpr int kMaxFixedStepsPerFrame = 8;
 
 }  // namespace
 
+// Each pass walks a snapshot; a component freed meanwhile (a scene replaced
+// by a synchronous LoadScene from a click, say) reads as empty and is skipped.
 class RuntimePasses {
 public:
+    template <class Visit>
+    static void ForEach(Visit visit) {
+        std::vector<Ref<Component>> snapshot;
+        for (auto* c : ObjectRegistry::ActiveComponents()) snapshot.emplace_back(c);
+        for (auto& ref : snapshot)
+            if (auto* c = ref.Get(); c && c->isActiveAndEnabled()) visit(*c);
+    }
     static void FixedUpdate() {
-        for (auto* c : ObjectRegistry::ActiveComponents())
-            if (c->isActiveAndEnabled() && c->started_) c->FixedUpdate();
+        ForEach([](Component& c) {
+            if (c.started_) c.FixedUpdate();
+        });
     }
     static void Start() {
-        for (auto* c : ObjectRegistry::ActiveComponents())
-            if (c->isActiveAndEnabled() && !c->started_) {
-                c->started_ = true;
-                c->Start();
-            }
+        ForEach([](Component& c) {
+            if (c.started_) return;
+            c.started_ = true;
+            c.Start();
+        });
     }
     static void Update() {
-        for (auto* c : ObjectRegistry::ActiveComponents())
-            if (c->isActiveAndEnabled() && c->started_) c->Update();
+        ForEach([](Component& c) {
+            if (c.started_) c.Update();
+        });
     }
     static void LateUpdate() {
-        for (auto* c : ObjectRegistry::ActiveComponents())
-            if (c->isActiveAndEnabled() && c->started_) c->LateUpdate();
+        ForEach([](Component& c) {
+            if (c.started_) c.LateUpdate();
+        });
     }
 };
 
@@ -76,18 +90,15 @@ void Runtime::Reset() {
 }
 
 void Runtime::SendApplicationPause(bool paused) {
-    for (auto* c : ObjectRegistry::ActiveComponents())
-        if (c->isActiveAndEnabled()) c->OnApplicationPause(paused);
+    RuntimePasses::ForEach([paused](Component& c) { c.OnApplicationPause(paused); });
 }
 
 void Runtime::SendApplicationFocus(bool focused) {
-    for (auto* c : ObjectRegistry::ActiveComponents())
-        if (c->isActiveAndEnabled()) c->OnApplicationFocus(focused);
+    RuntimePasses::ForEach([focused](Component& c) { c.OnApplicationFocus(focused); });
 }
 
 void Runtime::SendApplicationQuit() {
-    for (auto* c : ObjectRegistry::ActiveComponents())
-        if (c->isActiveAndEnabled()) c->OnApplicationQuit();
+    RuntimePasses::ForEach([](Component& c) { c.OnApplicationQuit(); });
 }
 
 }  // namespace engine

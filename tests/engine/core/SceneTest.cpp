@@ -95,3 +95,18 @@ TEST_F(SceneTest, RoutinesWaitingOnALoadSeeItDone) {
     Step();
     EXPECT_TRUE(done);
 }
+
+TEST_F(SceneTest, ReplacingTheSceneFromAnUpdateSkipsTheFreedComponents) {
+    std::vector<std::string> log;
+    SceneManager::Register("Switcher", [&log](engine::Scene& scene) {
+        struct Switch : Component {
+            void Update() override { SceneManager::LoadScene("First"); }
+        };
+        GameObject::Create("Switch", scene).AddComponent<Switch>();
+        GameObject::Create("After", scene).AddComponent<Journal>(&log);
+    });
+    SceneManager::LoadScene("Switcher");
+    Step();
+    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "First");
+    EXPECT_EQ(std::count(log.begin(), log.end(), "Update"), 0);
+}
