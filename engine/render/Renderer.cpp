@@ -1,0 +1,487 @@
+#include "engine/render/Renderer.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "engine/core/Runtime.hpp"
+#include "engine/render/Painter.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Camera.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/Input.hpp"
+#include "engine/ui/Mask.hpp"
+#include "engine/ui/Screen.hpp"
+#include "engine/ui/Text.hpp"
+
+namespace engine {
+
+using render::Painter;
+using render::Quad;
+
+namespace {
+
+std::optional<KeyCode> MapKey(SDL_Keycode key) {
+    if (key >= SDLK_a && key <= SDLK_z)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (key - SDLK_a));
+    if (key >= SDLK_0 && key <= SDLK_9)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (key - SDLK_0));
+    if (key >= SDLK_F1 && key <= SDLK_F12)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (key - SDLK_F1));
+    switch (key) {
+        case SDLK_BACKSPACE:
+            return KeyCode::Backspace;
+        case SDLK_TAB:
+            return KeyCode::Tab;
+        case SDLK_RETURN:
+            return KeyCode::Return;
+        case SDLK_ESCAPE:
+            return KeyCode::Escape;
+        case SDLK_SPACE:
+            return KeyCode::Space;
+        case SDLK_DELETE:
+            return KeyCode::Delete;
+        case SDLK_KP_ENTER:
+            return KeyCode::KeypadEnter;
+        case SDLK_UP:
+            return KeyCode::UpArrow;
+        case SDLK_DOWN:
+            return KeyCode::DownArrow;
+        case SDLK_RIGHT:
+            return KeyCode::RightArrow;
+        case SDLK_LEFT:
+            return KeyCode::LeftArrow;
+        case SDLK_LSHIFT:
+            return KeyCode::LeftShift;
+        case SDLK_RSHIFT:
+            return KeyCode::RightShift;
+        case SDLK_LCTRL:
+            return KeyCode::LeftControl;
+        case SDLK_RCTRL:
+            return KeyCode::RightControl;
+        default:
+            return std::nullopt;
+    }
+}
+
+Color Multiply(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+}  // namespace
+
+Color Capture::At(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return Color::Clear();
+    const uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
+    return Color::Rgb(p[0], p[1], p[2], p[3]);
+}
+
+struct Renderer::Impl {
+    RendererConfig config;
+    SDL_Window* window = nullptr;
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<Painter> painter;
+    bool videoInit = false;
+    bool ttfInit = false;
+    bool minimized = false;
+    bool paused = false;
+    bool focused = true;
+    bool installed = false;
+    HandlerKey pumpKey, drawKey;
+    int outputW = 0, outputH = 0;
+
+    ~Impl() {
+        painter.reset();
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (surface) SDL_FreeSurface(surface);
+        if (window) SDL_DestroyWindow(window);
+        if (ttfInit) TTF_Quit();
+        if (videoInit) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    void SyncScreen() {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer, &w, &h);
+        outputW = w;
+        outputH = h;
+        if (w > 0 && h > 0 && (Screen::width() != w || Screen::height() != h))
+            Screen::SetSize(w, h);
+    }
+
+    // Screen space (pixels, y up) to the target's rows.
+    SDL_FPoint ToPixels(Vec2 screen) const {
+        return {screen.x, static_cast<float>(outputH) - screen.y};
+    }
+
+    Vec2 WindowToScreen(int x, int y) const {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(window, &ww, &wh);
+        float sx = ww > 0 ? static_cast<float>(outputW) / ww : 1.f;
+        float sy = wh > 0 ? static_cast<float>(outputH) / wh : 1.f;
+        return {x * sx, outputH - y * sy};
+    }
+
+    void SetPaused(bool value) {
+        if (paused == value) return;
+        paused = value;
+        Runtime::SendApplicationPause(value);
+    }
+    void SetFocused(bool value) {
+        if (focused == value) return;
+        focused = value;
+        Runtime::SendApplicationFocus(value);
+    }
+
+    void ClipTo(const Graphic& graphic, bool& visible) {
+        Rect clip;
+        visible = true;
+        if (!graphic.ScreenClipRect(clip)) {
+            SDL_RenderSetClipRect(renderer, nullptr);
+            return;
+        }
+        int x0 = static_cast<int>(std::floor(clip.x)),
+            x1 = static_cast<int>(std::ceil(clip.xMax()));
+        int top = outputH - static_cast<int>(std::ceil(clip.yMax()));
+        int bottom = outputH - static_cast<int>(std::floor(clip.y));
+        x0 = std::max(x0, 0);
+        top = std::max(top, 0);
+        x1 = std::min(x1, outputW);
+        bottom = std::min(bottom, outputH);
+        if (x1 <= x0 || bottom <= top) {
+            visible = false;
+            return;
+        }
+        SDL_Rect rect{x0, top, x1 - x0, bottom - top};
+        SDL_RenderSetClipRect(renderer, &rect);
+    }
+
+    void DrawSprites() {
+        Camera* camera = Camera::main();
+        if (!camera) return;
+        std::vector<SpriteRenderer*> sprites;
+        for (auto* s : FindObjectsOfType<SpriteRenderer>())
+            if (s->isActiveAndEnabled()) sprites.push_back(s);
+        std::stable_sort(sprites.begin(), sprites.end(),
+                         [](auto* a, auto* b) { return a->sortingOrder < b->sortingOrder; });
+        SDL_RenderSetClipRect(renderer, nullptr);
+        for (auto* s : sprites) {
+            float hw = s->size.x / 2, hh = s->size.y / 2;
+            auto& t = s->transform();
+            auto toPixels = [&](float x, float y) {
+                Vec2 world = t.TransformPoint({x, y});
+                Vec3 screen = camera->WorldToScreenPoint(Vec3(world.x, world.y, 0));
+                return ToPixels({screen.x, screen.y});
+            };
+            float l = s->flipX ? hw : -hw, r = -l, b = s->flipY ? hh : -hh, u = -b;
+            Quad quad = Quad::FromCorners(toPixels(l, b), toPixels(l, u), toPixels(r, b), s->size.x,
+                                          s->size.y);
+            painter->Picture(quad, s->sprite, s->color, {}, false);
+        }
+    }
+
+    void DrawGraphic(Graphic& graphic, const std::unordered_map<const Graphic*, Color>& tints) {
+        bool visible = true;
+        ClipTo(graphic, visible);
+        if (!visible) return;
+        RectTransform& rt = graphic.rectTransform();
+        auto corners = rt.GetWorldCorners();  // bottom-left, top-left, top-right, bottom-right
+        Rect local = rt.rect();
+        auto px = [&](Vec2 world) { return ToPixels(rt.WorldToScreen(world)); };
+        Quad quad = Quad::FromCorners(px(corners[0]), px(corners[1]), px(corners[3]), local.width,
+                                      local.height);
+        Color color = graphic.EffectiveColor();
+        if (auto it = tints.find(&graphic); it != tints.end()) color = Multiply(color, it->second);
+        if (auto* image = dynamic_cast<Image*>(&graphic)) {
+            render::FillSpec fill;
+            fill.filled = image->type == ImageType::Filled;
+            fill.method = image->fillMethod;
+            fill.amount = image->clampedFillAmount();
+            fill.origin = image->fillOrigin;
+            fill.clockwise = image->fillClockwise;
+            painter->Picture(quad, image->sprite, color, fill, image->preserveAspect);
+        } else if (auto* text = dynamic_cast<Text*>(&graphic)) {
+            render::TextStyle style;
+            style.fontSize = text->fontSize;
+            style.alignment = text->alignment;
+            style.fontStyle = text->fontStyle;
+            style.wrap = text->wrap;
+            style.bestFit = text->bestFit;
+            style.minSize = text->minSize;
+            style.lineSpacing = text->lineSpacing;
+            painter->TextBlock(quad, text->text, style, color);
+        }
+    }
+
+    void DrawScene() {
+        SyncScreen();
+        Color background = config.background;
+        if (Camera* camera = Camera::main()) background = camera->backgroundColor;
+        auto bg = render::ToSdl(background);
+        SDL_RenderSetClipRect(renderer, nullptr);
+        SDL_SetRenderDrawColor(renderer, bg.r, bg.g, bg.b, 255);
+        SDL_RenderClear(renderer);
+        DrawSprites();
+
+        std::unordered_map<const Graphic*, Color> tints;
+        for (auto* selectable : FindObjectsOfType<Selectable>())
+            if (auto* g = selectable->graphic()) tints[g] = selectable->CurrentTint();
+
+        for (Canvas* layer : Canvas::SortedLayers()) {
+            layer->ForEachInDrawOrder([&](GameObject& object) {
+                auto* mask = object.GetComponent<Mask>();
+                if (mask && mask->enabled() && !mask->showMaskGraphic) return;
+                for (auto* graphic : object.GetComponents<Graphic>())
+                    if (graphic->isActiveAndEnabled()) DrawGraphic(*graphic, tints);
+            });
+        }
+        SDL_RenderSetClipRect(renderer, nullptr);
+    }
+};
+
+Renderer::Renderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+Renderer::~Renderer() {
+    Uninstall();
+}
+
+std::string Renderer::DefaultFontPath() {
+    return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+}
+
+std::string Renderer::DefaultEmojiFontPath() {
+    return "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
+}
+
+std::unique_ptr<Renderer> Renderer::Create(const RendererConfig& config, std::string* error) {
+    auto fail = [&](std::string why) -> std::unique_ptr<Renderer> {
+        if (error) *error = std::move(why);
+        return nullptr;
+    };
+    auto impl = std::make_unique<Impl>();
+    impl->config = config;
+    if (impl->config.fontPath.empty()) impl->config.fontPath = DefaultFontPath();
+    if (impl->config.emojiFontPath.empty()) impl->config.emojiFontPath = DefaultEmojiFontPath();
+    int width = std::max(config.width, 1), height = std::max(config.height, 1);
+
+    if (TTF_Init() != 0) return fail(std::string("cannot start SDL_ttf: ") + TTF_GetError());
+    impl->ttfInit = true;
+
+    if (config.window) {
+        // SDL quietly falls back to its offscreen driver without a display: a
+        // window nobody sees. Only a driver asked for by name may be one of those.
+        const char* forced = SDL_getenv("SDL_VIDEODRIVER");
+        bool named = forced && *forced;
+        if (!named && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY"))
+            return fail("no display available (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+            return fail(std::string("no display available (") + SDL_GetError() + ")");
+        impl->videoInit = true;
+        std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        if (!named && (driver == "offscreen" || driver == "dummy"))
+            return fail("no display available (SDL found only its " + driver + " video driver)");
+        SDL_Rect usable;
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+            // A portrait window taller than the screen would open cut off.
+            float fit = std::min({1.f, usable.w * 0.95f / width, usable.h * 0.95f / height});
+            width = std::max(1, static_cast<int>(width * fit));
+            height = std::max(1, static_cast<int>(height * fit));
+        }
+        impl->window =
+            SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!impl->window) return fail(std::string("cannot open a window: ") + SDL_GetError());
+        Uint32 flags = SDL_RENDERER_ACCELERATED | (config.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+        impl->renderer = SDL_CreateRenderer(impl->window, -1, flags);
+        if (!impl->renderer)
+            impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
+        if (!impl->renderer)
+            return fail(std::string("cannot create a renderer: ") + SDL_GetError());
+        // Renderer attempts may hide and show the window; those are not the player's.
+        SDL_PumpEvents();
+        SDL_FlushEvent(SDL_WINDOWEVENT);
+        impl->minimized = (SDL_GetWindowFlags(impl->window) & SDL_WINDOW_MINIMIZED) != 0;
+    } else {
+        impl->surface =
+            SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!impl->surface)
+            return fail(std::string("cannot create an offscreen surface: ") + SDL_GetError());
+        impl->renderer = SDL_CreateSoftwareRenderer(impl->surface);
+        if (!impl->renderer)
+            return fail(std::string("cannot create the software renderer: ") + SDL_GetError());
+    }
+    SDL_SetRenderDrawBlendMode(impl->renderer, SDL_BLENDMODE_BLEND);
+    render::PainterConfig painterConfig{impl->config.fontPath, impl->config.emojiFontPath,
+                                        config.textCacheEntries};
+    impl->painter = std::make_unique<Painter>(impl->renderer, painterConfig);
+    impl->SyncScreen();
+    return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
+}
+
+void Renderer::Install() {
+    if (impl_->installed) return;
+    impl_->installed = true;
+    impl_->pumpKey = Runtime::frameStarted.Add([this] { PumpEvents(); });
+    Input::Install();
+    impl_->drawKey = Runtime::frameRendering.Add([this] { DrawFrame(); });
+}
+
+void Renderer::Uninstall() {
+    if (!impl_ || !impl_->installed) return;
+    impl_->installed = false;
+    Runtime::frameStarted.Remove(impl_->pumpKey);
+    Runtime::frameRendering.Remove(impl_->drawKey);
+}
+
+void Renderer::PumpEvents() {
+    auto& d = *impl_;
+    if (!d.window) return;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                Runtime::RequestQuit();
+                break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        d.SyncScreen();
+                        break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                    case SDL_WINDOWEVENT_HIDDEN:
+                        d.minimized = true;
+                        d.SetFocused(false);
+                        d.SetPaused(true);
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                        d.minimized = false;
+                        d.SetPaused(false);
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        d.minimized = false;
+                        d.SetPaused(false);
+                        d.SetFocused(true);
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        d.SetFocused(false);
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT)
+                    Input::SetPointer(d.WindowToScreen(e.button.x, e.button.y),
+                                      e.type == SDL_MOUSEBUTTONDOWN);
+                break;
+            case SDL_MOUSEMOTION:
+                Input::MovePointer(d.WindowToScreen(e.motion.x, e.motion.y));
+                break;
+            case SDL_MOUSEWHEEL:
+                Input::Scroll({e.wheel.preciseX, e.wheel.preciseY});
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                if (e.key.repeat) break;
+                if (auto key = MapKey(e.key.keysym.sym)) {
+                    if (e.type == SDL_KEYDOWN)
+                        Input::PressKey(*key);
+                    else
+                        Input::ReleaseKey(*key);
+                }
+                break;
+            case SDL_TEXTINPUT:
+                Input::TypeText(e.text.text);
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+void Renderer::DrawFrame() {
+    if (impl_->minimized) return;
+    impl_->DrawScene();
+    SDL_RenderPresent(impl_->renderer);
+}
+
+Capture Renderer::CaptureFrame() {
+    auto& d = *impl_;
+    d.DrawScene();
+    Capture capture;
+    capture.width = d.outputW;
+    capture.height = d.outputH;
+    capture.rgba.resize(static_cast<size_t>(capture.width) * capture.height * 4);
+    if (SDL_RenderReadPixels(d.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, capture.rgba.data(),
+                             capture.width * 4) != 0) {
+        capture = {};
+    }
+    if (d.window) SDL_RenderPresent(d.renderer);
+    return capture;
+}
+
+bool Renderer::Screenshot(const std::string& path, std::string* error) {
+    Capture capture = CaptureFrame();
+    if (capture.rgba.empty()) {
+        if (error) *error = std::string("cannot read the drawn frame: ") + SDL_GetError();
+        return false;
+    }
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(capture.rgba.data(), capture.width, capture.height, 32,
+                                           capture.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        if (error) *error = std::string("cannot make the screenshot: ") + SDL_GetError();
+        return false;
+    }
+    int rc = IMG_SavePNG(surface, path.c_str());
+    SDL_FreeSurface(surface);
+    if (rc != 0) {
+        if (error) *error = "cannot write '" + path + "': " + IMG_GetError();
+        return false;
+    }
+    return true;
+}
+
+void Renderer::WaitEvents(double seconds) {
+    int ms = static_cast<int>(seconds * 1000);
+    if (ms <= 0) return;
+    if (impl_->window)
+        SDL_WaitEventTimeout(nullptr, ms);
+    else
+        SDL_Delay(static_cast<Uint32>(ms));
+}
+
+bool Renderer::hasWindow() const {
+    return impl_->window != nullptr;
+}
+
+bool Renderer::minimized() const {
+    return impl_->minimized;
+}
+
+int Renderer::refreshRate() const {
+    if (!impl_->window) return 60;
+    SDL_DisplayMode mode;
+    int display = SDL_GetWindowDisplayIndex(impl_->window);
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+        return mode.refresh_rate;
+    return 60;
+}
+
+int Renderer::width() const {
+    return impl_->outputW;
+}
+
+int Renderer::height() const {
+    return impl_->outputH;
+}
+
+}  // namespace engine
