@@ -18,9 +18,11 @@ class DemoCounter : public engine::Component {
 public:
     engine::Text* buttonLabel = nullptr;
     engine::Text* status = nullptr;
+    engine::GameObject* badge = nullptr;
 
     void OnClick() {
         ++clicks_;
+        if (badge) badge->SetActive(true);
         std::string text = "Clicked " + std::to_string(clicks_);
         if (buttonLabel) buttonLabel->text = text;
         if (status) status->text = text;
@@ -42,12 +44,15 @@ void BuildDemo(engine::Scene&) {
                                 "Not clicked yet", 30, Color::Rgb(230, 220, 160));
     ui::MakeImage(root, "Emoji", UiRect::Centered({-120, 80}, {180, 180}), "Demo/Burger");
     ui::MakeImage(root, "Card", UiRect::Centered({130, 80}, {130, 180}), "Demo/Card");
+    auto& badge = ui::MakeImage(root, "Badge", UiRect::Centered({0, -330}, {90, 90}), "Demo/Badge");
+    badge.gameObject().SetActive(false);
     auto& button = ui::MakeButton(root, "Button", UiRect::Centered({0, -200}, {320, 110}),
                                   "Click me", "Demo/Button", 34);
     auto& counter = button.gameObject().AddComponent<DemoCounter>();
     counter.buttonLabel = button.transform().Find("Text")->gameObject().GetComponent<Text>();
     counter.buttonLabel->color = Color::White();
     counter.status = &status;
+    counter.badge = &badge.gameObject();
     button.onClick.Add(&counter, &DemoCounter::OnClick);
 }
 
@@ -55,6 +60,7 @@ void BuildDemo(engine::Scene&) {
 
 void RegisterDemoScene() {
     PictureMap::Register("Demo/Burger", PictureMap::Emoji{"🍔"});
+    PictureMap::Register("Demo/Badge", PictureMap::Emoji{"🎉"});
     PictureMap::Shape card;
     card.kind = PictureMap::ShapeKind::CardFace;
     card.rank = "A";

@@ -5,6 +5,10 @@
 #include "blackjack/BlackJackScene.hpp"
 #define CASINO_BLACKJACK_SCENES 1
 #endif
+#if defined(CASINO_HAS_CASINO_UI) && __has_include("ui/PanelsDemo.hpp")
+#include "ui/PanelsDemo.hpp"
+#define CASINO_UI_SCENES 1
+#endif
 #if defined(CASINO_HAS_APP) && __has_include("app/AppScenes.hpp")
 #include "app/AppScenes.hpp"
 #define CASINO_APP_SCENES 1
@@ -16,6 +20,9 @@ GameEntry RegisterGameScenes([[maybe_unused]] const LaunchSettings& settings) {
     GameEntry entry;
 #ifdef CASINO_BLACKJACK_SCENES
     RegisterBlackJackScene();
+#endif
+#ifdef CASINO_UI_SCENES
+    ::ui::RegisterPanelsDemoScene();
 #endif
 #ifdef CASINO_APP_SCENES
     entry = app::RegisterAppScenes(settings);

@@ -104,6 +104,12 @@ bool ParseArguments(const Grammar& g, const std::vector<Token>& args, ScriptComm
         why = std::string("expected ") + usage;
         return false;
     };
+    auto nonEmpty = [&](const Token& token, std::string& out, const char* what) {
+        out = token.text;
+        if (!out.empty()) return true;
+        why = std::string(what) + " must not be empty";
+        return false;
+    };
     auto nonNegative = [&](const Token& token, double& out, const char* what) {
         auto value = Number(token);
         if (!value || *value < 0) {
@@ -120,7 +126,7 @@ bool ParseArguments(const Grammar& g, const std::vector<Token>& args, ScriptComm
             return count(1, "SECONDS") && nonNegative(args[0], c.seconds, "SECONDS");
         case Grammar::NameTimeout:
             if (args.empty() || args.size() > 2) return count(1, "NAME [TIMEOUT]");
-            c.path = args[0].text;
+            if (!nonEmpty(args[0], c.path, "NAME")) return false;
             return args.size() == 1 || nonNegative(args[1], c.seconds, "TIMEOUT");
         case Grammar::TextTimeout: {
             if (args.empty()) return count(1, "TEXT [TIMEOUT]");
@@ -132,13 +138,14 @@ bool ParseArguments(const Grammar& g, const std::vector<Token>& args, ScriptComm
                     --end;
                 }
             c.text = Join(args, 0, end);
-            return true;
+            if (!c.text.empty()) return true;
+            why = "TEXT must not be empty";
+            return false;
         }
         case Grammar::Path:
-            return count(1, "PATH") && !(c.path = args[0].text).empty();
+            return count(1, "PATH") && nonEmpty(args[0], c.path, "PATH");
         case Grammar::PathXY: {
-            if (!count(3, "PATH DX DY")) return false;
-            c.path = args[0].text;
+            if (!count(3, "PATH DX DY") || !nonEmpty(args[0], c.path, "PATH")) return false;
             auto x = Number(args[1]), y = Number(args[2]);
             if (!x || !y) {
                 why = "DX and DY must be numbers";
@@ -158,11 +165,11 @@ bool ParseArguments(const Grammar& g, const std::vector<Token>& args, ScriptComm
             return true;
         case Grammar::PathText:
             if (args.size() < 2) return count(2, "PATH TEXT");
-            c.path = args[0].text;
+            if (!nonEmpty(args[0], c.path, "PATH")) return false;
             c.text = Join(args, 1, args.size());
             return true;
         case Grammar::File:
-            return count(1, "FILE") && !(c.path = args[0].text).empty();
+            return count(1, "FILE") && nonEmpty(args[0], c.path, "FILE");
     }
     return false;
 }
