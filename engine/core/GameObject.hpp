@@ -4,8 +4,8 @@
 //
 // Objects are made with Create (under a parent, or at a scene's root) and
 // removed with Destroy, which takes effect at the end of the frame: until
-// then the object and its components stay valid for everyone holding a raw
-// pointer this frame, while Refs to them already read as empty. Activation
+// then the object, its components and Refs to them stay valid (IsDestroyed
+// tells the pending removal), and Refs read as empty once it is gone. Activation
 // follows the hierarchy: an object is active in the hierarchy when it and all
 // its parents are active. Prefabs are functions that build a tree under a
 // parent; Instantiate runs one and returns the new root.

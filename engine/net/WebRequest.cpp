@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/core/Runtime.hpp"
+#include "engine/core/Statics.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/net/Reachability.hpp"
 
@@ -133,6 +134,15 @@ public:
 
     size_t InFlight() const { return active_.size(); }
 
+    // Ends every transfer and closes the cached connections, so a server stopped
+    // after a reset does not wait out its keep-alive on our idle sockets.
+    void CloseAll() {
+        while (!active_.empty())
+            Finish(*active_.begin()->second, WebResult::ConnectionError, "Request aborted");
+        curl_multi_cleanup(multi_);
+        multi_ = curl_multi_init();
+    }
+
 private:
     Transport() {
         curl_global_init(CURL_GLOBAL_DEFAULT);
@@ -248,6 +258,8 @@ private:
     CURLM* multi_ = nullptr;
     std::map<CURL*, StatePtr> active_;
 };
+
+const StaticReset resetTransport{[] { Transport::Get().CloseAll(); }};
 
 }  // namespace
 
