@@ -1,0 +1,57 @@
+#pragma once
+// AppHooks: where the app shell calls into subsystems built on top of it (the
+// gym, the character, the slot machine, bingo, adverts). Each hook is empty
+// until its owner sets it, and calling an empty hook does nothing and returns
+// a default, so the shell runs before those subsystems exist. Owners set their
+// hook when they start (or when they become active) and reset it when they
+// stop; the static reset empties them all.
+#include <optional>
+#include <string>
+
+#include "engine/core/Event.hpp"
+#include "engine/core/Statics.hpp"
+
+namespace app {
+
+struct AppHooks {
+    // The gym: true when a running training forbids opening this scene (the
+    // gym tells the player itself).
+    static inline engine::Hook<bool(const std::string& sceneName)> CheckTrainingStatus;
+
+    // The character's body-size step (FatContoller.Fat), set after the start-up read.
+    static inline engine::Hook<void(int fat)> SetFat;
+    // The character's "pose at once" callback (SizeController.SetFatImmediatelyAction):
+    // calls it and returns true when the character has set it, false while it has not.
+    static inline engine::Hook<bool()> SetFatImmediately;
+
+    // Level-up money (MessagesHolder.AddLevelUpMoney): raised with the new level × 300.
+    static inline engine::Event<int> AddLevelUpMoney;
+
+    // The slot machine: its RollIn flag while a slot machine exists, else nothing.
+    static inline engine::Hook<std::optional<bool>()> SlotMachineRollIn;
+    // The slot machine's spin request, sent again after a token renewal.
+    static inline engine::Hook<void()> RestartSlotSpin;
+    // The slot machine's session counters (SessionData.ClearData), cleared on log-out.
+    static inline engine::Hook<void()> ClearSessionData;
+
+    // Bingo: clears every static bingo event (Bingo.Events.ClearAllEvents).
+    static inline engine::Hook<void()> ClearAllBingoEvents;
+
+    // Adverts: whether a rewarded video is loaded and ready.
+    static inline engine::Hook<bool()> IsRewardedVideoReady;
+
+private:
+    static inline engine::StaticReset reset_{[] {
+        CheckTrainingStatus.Reset();
+        SetFat.Reset();
+        SetFatImmediately.Reset();
+        AddLevelUpMoney.Clear();
+        SlotMachineRollIn.Reset();
+        RestartSlotSpin.Reset();
+        ClearSessionData.Reset();
+        ClearAllBingoEvents.Reset();
+        IsRewardedVideoReady.Reset();
+    }};
+};
+
+}  // namespace app
