@@ -10,6 +10,7 @@
 #include "app/MainScreenManager.hpp"
 #include "app/MainScreenScene.hpp"
 #include "app/MusicController.hpp"
+#include "app/Palette.hpp"
 #include "app/ScenesController.hpp"
 #include "engine/anim/Animation.hpp"
 #include "engine/anim/Animator.hpp"
@@ -31,11 +32,7 @@ using engine::GameObject;
 using engine::Transform;
 using engine::Vec2;
 using engine::ui::UiRect;
-
-const Color kInk = Color::Rgb(40, 36, 52);
-const Color kCream = Color::Rgb(252, 248, 238);
-const Color kGreen = Color::Rgb(76, 175, 80);
-const Color kDim = Color::Rgb(0, 0, 0, 150);
+using namespace app::palette;
 
 void RegisterPictures() {
     using engine::PictureMap;

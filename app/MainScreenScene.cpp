@@ -8,6 +8,7 @@
 #include "app/MainScreenManager.hpp"
 #include "app/MusicController.hpp"
 #include "app/OptionsController.hpp"
+#include "app/Palette.hpp"
 #include "app/ProfileScreen.hpp"
 #include "app/ScoreBoard.hpp"
 #include "app/Toggle.hpp"
@@ -27,11 +28,7 @@ using engine::GameObject;
 using engine::Transform;
 using engine::Vec2;
 using engine::ui::UiRect;
-
-const Color kInk = Color::Rgb(40, 36, 52);
-const Color kCream = Color::Rgb(252, 248, 238);
-const Color kDim = Color::Rgb(0, 0, 0, 150);
-const Color kGold = Color::Rgb(255, 214, 90);
+using namespace app::palette;
 
 constexpr const char* kTabActive = "ms_tab_active";
 constexpr const char* kTabInactive = "ms_tab_inactive";
