@@ -1,8 +1,9 @@
 #pragma once
-// AppHooks: where the app shell calls into subsystems built on top of it (the
-// gym, the character, the slot machine, bingo, adverts). Each hook is empty
-// until its owner sets it, and calling an empty hook does nothing and returns
-// a default, so the shell runs before those subsystems exist. Owners set their
+// AppHooks: where the app shell and the hub call into subsystems built on top
+// of them (the gym, the character, the slot machine, bingo, adverts). Each
+// hook is empty until its owner sets it, and calling an empty hook does
+// nothing and returns a default, so the shell runs before those subsystems
+// exist. Owners set their
 // hook when they start (or when they become active) and reset it when they
 // stop; the static reset empties them all.
 #include <optional>
@@ -11,12 +12,24 @@
 #include "engine/core/Event.hpp"
 #include "engine/core/Statics.hpp"
 
+namespace engine {
+class GameObject;
+}
+
 namespace app {
 
 struct AppHooks {
     // The gym: true when a running training forbids opening this scene (the
     // gym tells the player itself).
     static inline engine::Hook<bool(const std::string& sceneName)> CheckTrainingStatus;
+    // The gym's user equipment record (gymApi): true while a training runs.
+    static inline engine::Hook<bool()> IsTrainingInProgress;
+    // The gym panel (gymController.ChangeState).
+    static inline engine::Hook<void(int state)> ChangeGymState;
+    // GymApi.UpdateTrainingAction: re-reads the running training.
+    static inline engine::Hook<void()> UpdateTrainingAction;
+    // GymApi.ActiveHungry: the hunger bubble of the gym object now shown, or null.
+    static inline engine::Hook<engine::GameObject*()> ActiveHungry;
 
     // The character's body-size step (FatContoller.Fat), set after the start-up read.
     static inline engine::Hook<void(int fat)> SetFat;
@@ -33,6 +46,8 @@ struct AppHooks {
     static inline engine::Hook<void()> RestartSlotSpin;
     // The slot machine's session counters (SessionData.ClearData), cleared on log-out.
     static inline engine::Hook<void()> ClearSessionData;
+    // The slot machine's SoundVolumeChangesAction, raised with each new sound volume.
+    static inline engine::Event<float> SoundVolumeChangesAction;
 
     // Bingo: clears every static bingo event (Bingo.Events.ClearAllEvents).
     static inline engine::Hook<void()> ClearAllBingoEvents;
@@ -43,6 +58,11 @@ struct AppHooks {
 private:
     static inline engine::StaticReset reset_{[] {
         CheckTrainingStatus.Reset();
+        IsTrainingInProgress.Reset();
+        ChangeGymState.Reset();
+        UpdateTrainingAction.Reset();
+        ActiveHungry.Reset();
+        SoundVolumeChangesAction.Clear();
         SetFat.Reset();
         SetFatImmediately.Reset();
         AddLevelUpMoney.Clear();

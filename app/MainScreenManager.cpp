@@ -3,9 +3,9 @@
 #include <charconv>
 #include <string>
 
+#include "app/AppHooks.hpp"
 #include "app/ExceptionsSystem.hpp"
 #include "app/JSonWorker.hpp"
-#include "app/MainScreenHooks.hpp"
 #include "app/MusicController.hpp"
 #include "app/ScenesController.hpp"
 #include "engine/anim/Animator.hpp"
@@ -117,7 +117,7 @@ void MainScreenManager::Update() {
 }
 
 void MainScreenManager::ShowHungerBubble() {
-    engine::GameObject* bubble = MainScreenHooks::ActiveHungry();
+    engine::GameObject* bubble = AppHooks::ActiveHungry();
     if (!bubble || bubble->activeSelf()) return;
     bubble->SetActive(true);
     engine::Ref<engine::GameObject> shown(bubble);
@@ -152,7 +152,7 @@ void MainScreenManager::Gate(int kind) {
     auto* window = ExceptionsSystem::instance;
     if (!window) return;
     engine::Ref<MainScreenManager> self(this);
-    if (MainScreenHooks::IsTrainingInProgress()) {
+    if (AppHooks::IsTrainingInProgress()) {
         window->ShowMessage(kFinishTrainingText, false, static_cast<Kind>(kind), nullptr, [self] {
             if (auto* screen = self.Get()) screen->WatchAds();
         });
@@ -167,11 +167,11 @@ void MainScreenManager::GoToGym() {
     SetActive(goToGymBttn, false);
     SetActive(goFromGymBttn, true);
     if (goToGymAnimator) goToGymAnimator->SetTrigger("Go");
-    MainScreenHooks::ChangeGymState(-1);
+    AppHooks::ChangeGymState(-1);
 }
 
 void MainScreenManager::WatchAds() {
-    MainScreenHooks::UpdateTrainingAction();
+    AppHooks::UpdateTrainingAction();
 }
 
 void MainScreenManager::PlayClick() {

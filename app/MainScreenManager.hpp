@@ -13,7 +13,7 @@
 // record's change counter moves, and the calorie gates. Every frame the
 // calorie label takes a pending NewCaloriesValue into the record (showing the
 // gym's hunger bubble for 4 seconds) and shows the balance. The gym and its
-// training are reached through MainScreenHooks, which stay empty until the
+// training are reached through AppHooks, which stay empty until the
 // gym exists. When disabled it removes the game buttons' click actions.
 #include <string>
 

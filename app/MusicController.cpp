@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/MainScreenHooks.hpp"
+#include "app/AppHooks.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/store/PlayerPrefs.hpp"
@@ -62,7 +62,7 @@ void MusicController::SetSoundVolume(float volume) {
     _soundVolume = std::clamp(volume, 0.f, 1.f);
     engine::PlayerPrefs::SetFloat(kSoundVolumeKey, _soundVolume);
     if (auto* character = _characterSounds.Get()) character->SetVolume(_soundVolume);
-    MainScreenHooks::SoundVolumeChangesAction.Invoke(_soundVolume);
+    AppHooks::SoundVolumeChangesAction.Invoke(_soundVolume);
     for (auto& source : gameSounds)
         if (auto* s = source.Get()) s->SetVolume(_soundVolume);
 }

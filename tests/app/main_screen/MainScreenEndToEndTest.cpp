@@ -3,7 +3,7 @@
 // slot machine and bingo gates, and the scoreboard finds the guest's own row.
 #ifdef CASINO_HAS_SERVER
 #include "MainScreenFixture.hpp"
-#include "app/MainScreenHooks.hpp"
+#include "app/AppHooks.hpp"
 #include "app/ScoreBoard.hpp"
 #include "engine/net/WebRequest.hpp"
 #include "server/GameServer.hpp"
@@ -97,8 +97,8 @@ TEST_F(MainScreenOnServer, BelowTwoThousandKcalTheSlotMachineOpensAtTwoThousandT
 
 TEST_F(MainScreenOnServer, WithATrainingRunningTheGateAsksToFinishItAndWatchAdsUpdatesTheTraining) {
     int updates = 0;
-    app::MainScreenHooks::IsTrainingInProgress = [] { return true; };
-    app::MainScreenHooks::UpdateTrainingAction = [&updates] { ++updates; };
+    app::AppHooks::IsTrainingInProgress = [] { return true; };
+    app::AppHooks::UpdateTrainingAction = [&updates] { ++updates; };
     SetCalories(2500);
 
     Click(Game("BingoBttn"));

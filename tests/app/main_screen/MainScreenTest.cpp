@@ -2,9 +2,9 @@
 // buttons, the gym entry, the volumes and their sliders, the version label,
 // the profile tabs, the level-up banner and the click sound of every button.
 #include "MainScreenFixture.hpp"
+#include "app/AppHooks.hpp"
 #include "app/CurrentVersionHandler.hpp"
 #include "app/LevelUpObject.hpp"
-#include "app/MainScreenHooks.hpp"
 #include "app/MusicController.hpp"
 #include "app/ProfileScreen.hpp"
 #include "engine/audio/AudioBackend.hpp"
@@ -82,7 +82,7 @@ TEST_F(MainScreen, ANewCalorieValueGoesIntoTheRecordAndShowsTheHungerBubbleForFo
     Open();
     auto& bubble = engine::GameObject::Create("HungerBubble");
     bubble.SetActive(false);
-    app::MainScreenHooks::ActiveHungry = [&bubble] { return &bubble; };
+    app::AppHooks::ActiveHungry = [&bubble] { return &bubble; };
 
     Manager().NewCaloriesValue = "1500";
     Step();
@@ -124,7 +124,7 @@ TEST_F(MainScreen, AGameSceneThatDoesNotExistLeavesTheHubUsable) {
 TEST_F(MainScreen, TheGymButtonSwitchesToTheGymViewAndBack) {
     Open();
     std::vector<int> states;
-    app::MainScreenHooks::ChangeGymState = [&](int state) { states.push_back(state); };
+    app::AppHooks::ChangeGymState = [&](int state) { states.push_back(state); };
     Click(ButtonAt("MainCanvas/goToGymBttn"));
     Step();
     EXPECT_EQ(states, std::vector<int>{-1});
@@ -147,7 +147,7 @@ TEST_F(MainScreen, TheSlidersSetOneMinusTheirValueAndTheVolumesAreStored) {
     auto& character = engine::GameObject::Create("Character").AddComponent<engine::AudioSource>();
     music.SetCharacterSounds(&character);
     std::vector<float> slotVolumes;
-    app::MainScreenHooks::SoundVolumeChangesAction.Add([&](float v) { slotVolumes.push_back(v); });
+    app::AppHooks::SoundVolumeChangesAction.Add([&](float v) { slotVolumes.push_back(v); });
 
     Click(ButtonAt("MainCanvas/TopBar/OptionsButton"));
     const std::string box = "MainCanvas/OptionsPanel/Box/";
