@@ -27,6 +27,16 @@ void SetActive(engine::Component* component, bool active) {
     if (component) component->gameObject().SetActive(active);
 }
 
+// Replaces the button's click list with one action that runs while the window exists.
+void Rebind(engine::Button* button, engine::Ref<ExceptionsSystem> self,
+            std::function<void(ExceptionsSystem&)> action) {
+    if (!button) return;
+    button->onClick.RemoveAll();
+    button->onClick.Add([self, action = std::move(action)] {
+        if (auto* window = self.Get()) action(*window);
+    });
+}
+
 }  // namespace
 
 void ExceptionsSystem::OnEnable() {
@@ -98,6 +108,10 @@ void ExceptionsSystem::ShowFrame(const std::string& /*text*/, bool oneButton, Ex
     if (it != ImageByExceptionType.end()) SetActive(it->second, true);
     SetActive(oneButtonGroup, oneButton);
     SetActive(twoButtonGroup, !oneButton);
+    if (oneButton) {
+        SetActive(RetryObject, ShowsRetryLabel(kind));
+        SetActive(OkObject, !ShowsRetryLabel(kind));
+    }
 }
 
 void ExceptionsSystem::ShowTextAndOpen(const std::string& text, ExceptionType kind) {
@@ -121,40 +135,23 @@ void ExceptionsSystem::ShowMessage(const std::string& text, bool oneButton, Exce
 
     engine::Ref<ExceptionsSystem> self(this);
     if (oneButton) {
-        SetActive(RetryObject, ShowsRetryLabel(kind));
-        SetActive(OkObject, !ShowsRetryLabel(kind));
-        if (SingleButton) {
-            SingleButton->onClick.RemoveAll();
-            SingleButton->onClick.Add([self, hasRoutine] {
-                auto* window = self.Get();
-                if (!window) return;
-                window->CloseMessageWindow();
-                if (hasRoutine) {
-                    window->StartRoutine(window->RunRetryList());
-                    window->EnableInput();
-                }
-                window->PlayButtonSound();
-            });
-        }
+        Rebind(SingleButton, self, [hasRoutine](ExceptionsSystem& window) {
+            window.CloseMessageWindow();
+            if (hasRoutine) {
+                window.StartRoutine(window.RunRetryList());
+                window.EnableInput();
+            }
+            window.PlayButtonSound();
+        });
     } else {
-        if (TrueButton) {
-            TrueButton->onClick.RemoveAll();
-            TrueButton->onClick.Add([self, direct] {
-                auto* window = self.Get();
-                if (!window) return;
-                window->CloseMessageWindow();
-                if (direct) window->StartRoutine(direct.make());
-            });
-        }
-        if (FalseButton) {
-            FalseButton->onClick.RemoveAll();
-            FalseButton->onClick.Add([self] {
-                auto* window = self.Get();
-                if (!window) return;
-                window->CloseMessageWindow();
-                window->PlayButtonSound();
-            });
-        }
+        Rebind(TrueButton, self, [direct](ExceptionsSystem& window) {
+            window.CloseMessageWindow();
+            if (direct) window.StartRoutine(direct.make());
+        });
+        Rebind(FalseButton, self, [](ExceptionsSystem& window) {
+            window.CloseMessageWindow();
+            window.PlayButtonSound();
+        });
     }
     ShowTextAndOpen(text, kind);
 }
@@ -169,39 +166,24 @@ void ExceptionsSystem::ShowMessage(const std::string& text, bool oneButton, Exce
 
     engine::Ref<ExceptionsSystem> self(this);
     if (oneButton) {
-        SetActive(RetryObject, ShowsRetryLabel(kind));
-        SetActive(OkObject, !ShowsRetryLabel(kind));
-        if (SingleButton) {
-            SingleButton->onClick.RemoveAll();
-            SingleButton->onClick.Add([self, trueAction] {
-                auto* window = self.Get();
-                if (!window) return;
-                window->CloseMessageWindow();
-                if (trueAction) {
-                    trueAction();
-                    window->PlayButtonSound();
-                }
-            });
-        }
+        Rebind(SingleButton, self, [trueAction](ExceptionsSystem& window) {
+            window.CloseMessageWindow();
+            if (trueAction) {
+                trueAction();
+                window.PlayButtonSound();
+            }
+        });
     } else {
-        auto closeThen = [self](std::function<void()> action) {
-            return [self, action] {
-                auto* window = self.Get();
-                if (!window) return;
-                window->CloseMessageWindow();
+        auto closeThen = [](std::function<void()> action) {
+            return [action](ExceptionsSystem& window) {
+                window.CloseMessageWindow();
                 if (action) action();
-                window->CurrentExceptionType = ExceptionType::None;
-                window->PlayButtonSound();
+                window.CurrentExceptionType = ExceptionType::None;
+                window.PlayButtonSound();
             };
         };
-        if (TrueButton) {
-            TrueButton->onClick.RemoveAll();
-            TrueButton->onClick.Add(closeThen(trueAction));
-        }
-        if (FalseButton) {
-            FalseButton->onClick.RemoveAll();
-            FalseButton->onClick.Add(closeThen(falseAction));
-        }
+        Rebind(TrueButton, self, closeThen(trueAction));
+        Rebind(FalseButton, self, closeThen(falseAction));
         engine::Button* extra = nullptr;
         if (UsesTimerText(kind))
             extra = WatchAdsButton;
