@@ -14,6 +14,7 @@ namespace server {
 
 void AddAccountRoutes(Router& router, Services& services);
 void AddScoreboardRoutes(Router& router, Services& services);
+void AddRouletteRoutes(Router& router, Services& services);
 void AddTestAdminRoutes(Router& router, Services& services);
 
 enum class SetBalancesResult { Done, UnknownAccount, BadValue };

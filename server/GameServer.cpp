@@ -104,6 +104,7 @@ struct GameServer::Impl {
 
         AddAccountRoutes(*router, *services);
         AddScoreboardRoutes(*router, *services);
+        AddRouletteRoutes(*router, *services);
         if (config.testAdmin) AddTestAdminRoutes(*router, *services);
     }
 

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <limits>
+
 namespace server {
 namespace {
 
@@ -47,6 +49,45 @@ bool ReadString(const nlohmann::json& object, const char* key, std::string& out)
     return true;
 }
 
+// False when the value is not a whole number; one above the 64-bit range reads as its maximum.
+bool ReadInteger(const nlohmann::json& value, int64_t& out) {
+    if (!value.is_number_integer()) return false;
+    if (value.is_number_unsigned() &&
+        value.get<uint64_t>() > uint64_t(std::numeric_limits<int64_t>::max())) {
+        out = std::numeric_limits<int64_t>::max();
+    } else {
+        out = value.get<int64_t>();
+    }
+    return true;
+}
+
+std::optional<RouletteBet> ReadRouletteBet(const nlohmann::json& object, std::string& problem) {
+    if (!object.is_object()) {
+        problem = "Each bet must be an object with numbers and bet.";
+        return std::nullopt;
+    }
+    RouletteBet bet;
+    if (auto numbers = object.find("numbers"); numbers != object.end()) {
+        if (!numbers->is_array()) {
+            problem = "numbers must be an array of whole numbers.";
+            return std::nullopt;
+        }
+        for (const auto& number : *numbers) {
+            int64_t value = 0;
+            if (!ReadInteger(number, value)) {
+                problem = "numbers must be an array of whole numbers.";
+                return std::nullopt;
+            }
+            bet.numbers.push_back(value);
+        }
+    }
+    if (auto stake = object.find("bet"); stake != object.end() && !ReadInteger(*stake, bet.bet)) {
+        problem = "bet must be a whole number of coins.";
+        return std::nullopt;
+    }
+    return bet;
+}
+
 }  // namespace
 
 std::string ToJson(const UserInfo& record) {
@@ -86,6 +127,20 @@ std::string ToJson(const GameVisits& r) {
     return Dump(j);
 }
 
+std::string ToJson(const RouletteSpinResponse& r) {
+    ordered_json user;
+    user["name"] = r.userDto.name;
+    user["familyName"] = r.userDto.familyName;
+    user["rouletteBalance"] = r.userDto.rouletteBalance;
+    user["level"] = r.userDto.level;
+    user["progress"] = r.userDto.progress;
+    ordered_json j;
+    j["winningNumber"] = r.winningNumber;
+    j["wonAmount"] = r.wonAmount;
+    j["userDto"] = std::move(user);
+    return Dump(j);
+}
+
 std::optional<UserToken> ReadUserToken(std::string_view body) {
     auto object = ReadObject(body);
     if (!object) return std::nullopt;
@@ -102,6 +157,26 @@ std::optional<Query> ReadQuery(std::string_view body) {
     if (!object) return std::nullopt;
     Query record;
     if (!ReadString(*object, "query", record.query)) return std::nullopt;
+    return record;
+}
+
+std::optional<RequestRouletteBody> ReadRouletteBody(std::string_view body, std::string* problem) {
+    std::string reason;
+    auto fail = [&](std::string text) -> std::optional<RequestRouletteBody> {
+        if (problem) *problem = std::move(text);
+        return std::nullopt;
+    };
+    auto object = ReadObject(body);
+    if (!object) return fail("The body is not a JSON object.");
+    RequestRouletteBody record;
+    auto bets = object->find("bets");
+    if (bets == object->end()) return record;
+    if (!bets->is_array()) return fail("bets must be an array of bets.");
+    for (const auto& item : *bets) {
+        auto bet = ReadRouletteBet(item, reason);
+        if (!bet) return fail(reason);
+        record.bets.push_back(std::move(*bet));
+    }
     return record;
 }
 

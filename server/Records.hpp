@@ -5,6 +5,7 @@
 // strict: a body that is not a JSON object, or a key of the wrong type or
 // null, is no record; a missing key stays at its default; unknown keys are
 // ignored.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -63,13 +64,42 @@ struct GameVisits {
     int visits = 0;
 };
 
+// One roulette chip as the client sends it. Values are read in 64 bits, so an
+// out-of-range number or stake reaches the rules as itself rather than wrapped.
+struct RouletteBet {
+    std::vector<int64_t> numbers;
+    int64_t bet = 0;
+};
+
+struct RequestRouletteBody {
+    std::vector<RouletteBet> bets;
+};
+
+struct RouletteUserInfo {
+    std::string name;
+    std::string familyName;
+    int rouletteBalance = 0;
+    int level = 0;
+    int progress = 0;
+};
+
+struct RouletteSpinResponse {
+    int winningNumber = 0;
+    int wonAmount = 0;
+    RouletteUserInfo userDto;
+};
+
 std::string ToJson(const UserInfo& record);
 std::string ToJson(const std::vector<UserScoreInfo>& rows);
 std::string ToJson(const Error& record);
 std::string ToJson(const LoginResponse& record);
 std::string ToJson(const GameVisits& record);
+std::string ToJson(const RouletteSpinResponse& record);
 
 std::optional<UserToken> ReadUserToken(std::string_view body);
 std::optional<Query> ReadQuery(std::string_view body);
+// Nothing, with what is wrong in `problem`, when a key has the wrong shape.
+std::optional<RequestRouletteBody> ReadRouletteBody(std::string_view body,
+                                                    std::string* problem = nullptr);
 
 }  // namespace server

@@ -1,4 +1,4 @@
-// Many players at once: every credit and visit is booked exactly once.
+// Many players at once: every credit, visit and spin is booked exactly once.
 #include <thread>
 
 #include "tests/server/ServerTestSupport.hpp"
@@ -114,6 +114,42 @@ TEST(ServerConcurrency, RacingAdCreditsPayOncePerInterval) {
     EXPECT_EQ(paid, 1);
     EXPECT_EQ(refused, kThreads * 4 - 1);
     EXPECT_EQ(ApiClient(server.Port()).Info(token).json()["balance"], 1100);
+}
+
+TEST(ServerConcurrency, RacingRouletteSpinsOfOneAccountLoseNoCoin) {
+    ServerConfig config = TestConfig(nullptr);
+    config.startingBalance = 1000000;
+    GameServer server(config);
+    ASSERT_TRUE(server.Start());
+    std::string token = ApiClient(server.Port()).Guest();
+    const std::string body = R"({"bets":[{"numbers":[7],"bet":10},{"numbers":[0,1,2],"bet":5}]})";
+
+    std::vector<int64_t> net(kThreads, 0);
+    std::vector<int> answers(kThreads, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            ApiClient api(server.Port());
+            for (int r = 0; r < 25; ++r) {
+                Answer answer = api.RouletteSpin(token, body);
+                if (answer.status != 200) {
+                    ADD_FAILURE() << answer.status << " " << answer.body;
+                    continue;
+                }
+                Json spin = answer.json();
+                net[t] += spin["wonAmount"].get<int64_t>() - 15;
+                ++answers[t];
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+
+    int64_t total = 0;
+    for (int t = 0; t < kThreads; ++t) {
+        total += net[t];
+        EXPECT_EQ(answers[t], 25) << "thread " << t;
+    }
+    EXPECT_EQ(ApiClient(server.Port()).Info(token).json()["balance"], 1000000 + total);
 }
 
 }  // namespace

@@ -70,6 +70,12 @@ public:
         return Post("/api/users/score", Json{{"query", query}}.dump(), headers);
     }
 
+    Answer RouletteSpin(const std::string& token, const std::string& body) {
+        httplib::Headers headers;
+        if (!token.empty()) headers = Bearer(token);
+        return Post("/api/roulette/spin", body, headers);
+    }
+
     static httplib::Headers Bearer(const std::string& token) {
         return {{"Authorization", "bearer " + token}};
     }
