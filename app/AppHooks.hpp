@@ -39,6 +39,9 @@ struct AppHooks {
 
     // Level-up money (MessagesHolder.AddLevelUpMoney): raised with the new level × 300.
     static inline engine::Event<int> AddLevelUpMoney;
+    // The level-up banner's gate (MessagesHolder.CanShowLvlUpMessage): games
+    // clear it while a round or spin runs and set it again afterwards.
+    static inline engine::Hook<void(bool allowed)> SetCanShowLvlUpMessage;
 
     // The slot machine: its RollIn flag while a slot machine exists, else nothing.
     static inline engine::Hook<std::optional<bool>()> SlotMachineRollIn;
@@ -66,6 +69,7 @@ private:
         SetFat.Reset();
         SetFatImmediately.Reset();
         AddLevelUpMoney.Clear();
+        SetCanShowLvlUpMessage.Reset();
         SlotMachineRollIn.Reset();
         RestartSlotSpin.Reset();
         ClearSessionData.Reset();
