@@ -9,6 +9,10 @@
 #include "ui/PanelsDemo.hpp"
 #define CASINO_UI_SCENES 1
 #endif
+#if defined(CASINO_HAS_ROULETTE) && __has_include("roulette/RouletteScene.hpp")
+#include "roulette/RouletteScene.hpp"
+#define CASINO_ROULETTE_SCENES 1
+#endif
 #if defined(CASINO_HAS_APP) && __has_include("app/AppScenes.hpp")
 #include "app/AppScenes.hpp"
 #define CASINO_APP_SCENES 1
@@ -23,6 +27,9 @@ GameEntry RegisterGameScenes([[maybe_unused]] const LaunchSettings& settings) {
 #endif
 #ifdef CASINO_UI_SCENES
     ::ui::RegisterPanelsDemoScene();
+#endif
+#ifdef CASINO_ROULETTE_SCENES
+    Roulette::RegisterRouletteScene();
 #endif
 #ifdef CASINO_APP_SCENES
     entry = app::RegisterAppScenes(settings);
