@@ -4,6 +4,7 @@
 #include "engine/physics/Rigidbody2D.hpp"
 #include "engine/ui/Input.hpp"
 #include "roulette/RouletteBet.hpp"
+#include "roulette/RouletteController.hpp"
 
 using namespace engine;
 
@@ -48,7 +49,9 @@ Routine DibController::MoveDib() {
 
 Routine DibController::MakeBet() {
     Ref<DibController> self(this);
-    if (CanMakeBet && betTemplate) {
+    // A chip dropped while a spin waits for its answer would not be in that spin.
+    bool spinning = RouletteController::instance && RouletteController::instance->IsRolling();
+    if (CanMakeBet && betTemplate && !spinning) {
         GameObject& chip = Instantiate(betTemplate, betsHolder);
         chip.transform().SetPosition(transform().position());
         if (auto* bet = chip.GetComponent<RouletteBet>()) {

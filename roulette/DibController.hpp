@@ -11,7 +11,7 @@
 // follows the first touch, knows through its layer-8 trigger whether it is
 // over the table surface (layer 11, OnGameField) and over a bet field
 // (layer 9, CanMakeBet), and MakeBet drops a placed chip there. While a popup
-// is open it can place nothing. The table's touch handling shows its picture
+// is open or a spin runs it can place nothing. The table's touch handling shows its picture
 // while the finger is down and calls MakeBet when it is lifted.
 #include "engine/core/Component.hpp"
 #include "engine/core/GameObject.hpp"

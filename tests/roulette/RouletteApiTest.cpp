@@ -120,6 +120,24 @@ TEST_F(SpinClient, ARetryAfterATimeOutPostsTheSameBody) {
     EXPECT_EQ(rolled, std::vector<int>{17});
 }
 
+TEST_F(SpinClient, NoChipJoinsASpinWaitingForItsAnswer) {
+    OpenOnline();
+    RouteSpin(Answer{.neverAnswer = true});
+    PlaceThree();
+    Spin();
+    ASSERT_TRUE(WaitForPopup(0.3));
+    Click(*Window().SingleButton);
+    ASSERT_TRUE(RunUntil([&] { return server.RequestCount() == 2; }));
+    ASSERT_FALSE(PopupOpen());
+
+    ChooseChip(10);
+    MoveCursor(At("Table/Cells/Item3"));
+    Place(10, At("Table/Cells/Item3"));
+    EXPECT_EQ(table->Bets.size(), 3u);
+    EXPECT_EQ(player->Bet(), 25);
+    EXPECT_EQ(player->Balance(), 500 - 25);
+}
+
 TEST_F(SpinClient, RefusalsAndUnreadableAnswersAreNeverPlayed) {
     struct Case {
         const char* name;
