@@ -37,13 +37,9 @@ using namespace app::palette;
 void RegisterPictures() {
     using engine::PictureMap;
     using Shape = PictureMap::Shape;
-    Shape panel;
-    panel.kind = PictureMap::ShapeKind::RoundedPanel;
-    panel.cornerRadius = 24;
-    PictureMap::Register("app_panel", panel);
-    Shape dot;
-    dot.kind = PictureMap::ShapeKind::Circle;
-    PictureMap::Register("app_loading_dot", dot);
+    using Kind = PictureMap::ShapeKind;
+    PictureMap::Register("app_panel", Shape{.kind = Kind::RoundedPanel, .cornerRadius = 24});
+    PictureMap::Register("app_loading_dot", Shape{.kind = Kind::Circle});
     PictureMap::Register("app_coin", PictureMap::Emoji{"🪙"});
     PictureMap::Register("app_kcal", PictureMap::Emoji{"🔥"});
     PictureMap::Register("app_no_internet", PictureMap::Emoji{"📵"});

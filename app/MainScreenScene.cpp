@@ -36,18 +36,13 @@ constexpr const char* kTabInactive = "ms_tab_inactive";
 void RegisterPictures() {
     using engine::PictureMap;
     if (PictureMap::IsMapped(kTabActive)) return;
-    PictureMap::Shape panel;
-    panel.kind = PictureMap::ShapeKind::RoundedPanel;
-    panel.cornerRadius = 24;
-    PictureMap::Register("ms_panel", panel);
-    PictureMap::Shape active;
-    active.kind = PictureMap::ShapeKind::Button;
-    active.color = Color::Rgb(255, 190, 60);
-    PictureMap::Register(kTabActive, active);
-    PictureMap::Shape inactive;
-    inactive.kind = PictureMap::ShapeKind::Button;
-    inactive.color = Color::Rgb(170, 170, 185);
-    PictureMap::Register(kTabInactive, inactive);
+    using Shape = PictureMap::Shape;
+    using Kind = PictureMap::ShapeKind;
+    PictureMap::Register("ms_panel", Shape{.kind = Kind::RoundedPanel, .cornerRadius = 24});
+    PictureMap::Register(kTabActive,
+                         Shape{.kind = Kind::Button, .color = Color::Rgb(255, 190, 60)});
+    PictureMap::Register(kTabInactive,
+                         Shape{.kind = Kind::Button, .color = Color::Rgb(170, 170, 185)});
     PictureMap::Register("ms_coin", PictureMap::Emoji{"🪙"});
     PictureMap::Register("ms_kcal", PictureMap::Emoji{"🔥"});
     PictureMap::Register("ms_slot", PictureMap::Emoji{"🎰"});

@@ -61,17 +61,14 @@ void BuildDemo(engine::Scene&) {
 void RegisterDemoScene() {
     PictureMap::Register("Demo/Burger", PictureMap::Emoji{"🍔"});
     PictureMap::Register("Demo/Badge", PictureMap::Emoji{"🎉"});
-    PictureMap::Shape card;
-    card.kind = PictureMap::ShapeKind::CardFace;
-    card.rank = "A";
-    card.suit = "spades";
-    card.cornerRadius = 10;
-    PictureMap::Register("Demo/Card", card);
-    PictureMap::Shape button;
-    button.kind = PictureMap::ShapeKind::Button;
-    button.color = Color::Rgb(46, 160, 90);
-    button.cornerRadius = 20;
-    PictureMap::Register("Demo/Button", button);
+    using Kind = PictureMap::ShapeKind;
+    PictureMap::Register(
+        "Demo/Card",
+        PictureMap::Shape{
+            .kind = Kind::CardFace, .cornerRadius = 10, .rank = "A", .suit = "spades"});
+    PictureMap::Register("Demo/Button", PictureMap::Shape{.kind = Kind::Button,
+                                                          .color = Color::Rgb(46, 160, 90),
+                                                          .cornerRadius = 20});
     engine::SceneManager::Register(kDemoScene, BuildDemo);
 }
 

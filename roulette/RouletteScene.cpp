@@ -97,28 +97,21 @@ void RegisterPictures() {
 #ifdef ROULETTE_HAS_PICTURE_MAP
     using engine::PictureMap;
     if (PictureMap::IsMapped("rl_cell")) return;
-    PictureMap::Shape cell;
-    cell.kind = PictureMap::ShapeKind::RoundedPanel;
-    cell.cornerRadius = 4;
-    PictureMap::Register("rl_cell", cell);
-    PictureMap::Shape panel;
-    panel.kind = PictureMap::ShapeKind::RoundedPanel;
-    panel.cornerRadius = 20;
-    PictureMap::Register("rl_panel", panel);
-    PictureMap::Shape circle;
-    circle.kind = PictureMap::ShapeKind::Circle;
-    PictureMap::Register("rl_ball", circle);
-    PictureMap::Register("rl_chip", circle);
+    using Shape = PictureMap::Shape;
+    using Kind = PictureMap::ShapeKind;
+    PictureMap::Register("rl_cell", Shape{.kind = Kind::RoundedPanel, .cornerRadius = 4});
+    PictureMap::Register("rl_panel", Shape{.kind = Kind::RoundedPanel, .cornerRadius = 20});
+    PictureMap::Register("rl_ball", Shape{.kind = Kind::Circle});
+    PictureMap::Register("rl_chip", Shape{.kind = Kind::Circle});
     const std::vector<int>& pockets = WheelOrder();
     const float sweep = 360.f / static_cast<float>(pockets.size());
     for (size_t p = 0; p < pockets.size(); ++p) {
-        PictureMap::Shape sector;
-        sector.kind = PictureMap::ShapeKind::WheelSector;
-        sector.startDegrees = sweep * static_cast<float>(p) - sweep / 2;
-        sector.sweepDegrees = sweep;
-        sector.innerRadius = 0.55f;
-        sector.label = std::to_string(pockets[p]);
-        PictureMap::Register(PocketSprite(static_cast<int>(p)), sector);
+        PictureMap::Register(PocketSprite(static_cast<int>(p)),
+                             Shape{.kind = Kind::WheelSector,
+                                   .startDegrees = sweep * static_cast<float>(p) - sweep / 2,
+                                   .sweepDegrees = sweep,
+                                   .innerRadius = 0.55f,
+                                   .label = std::to_string(pockets[p])});
     }
     PictureMap::Register("rl_tray", PictureMap::Emoji{"🧺"});
     PictureMap::Register("rl_arrow", PictureMap::Emoji{"🔼"});

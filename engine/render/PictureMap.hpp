@@ -42,14 +42,14 @@ public:
         float cornerRadius = 12;       // canvas units; Bar ignores it (half the height)
         // CardFace: rank ("A", "10", "K") and suit ("hearts", "H", or "♥"; likewise
         // diamonds, clubs, spades). An empty rank draws the card's back.
-        std::string rank;
-        std::string suit;
+        std::string rank{};
+        std::string suit{};
         // WheelSector: degrees counter-clockwise from 12 o'clock, drawn inside the
         // circle inscribed in the rect; innerRadius is a fraction of the radius.
         float startDegrees = 0;
         float sweepDegrees = 45;
         float innerRadius = 0;
-        std::string label;  // drawn on the shape (buttons, sectors), optional
+        std::string label{};  // drawn on the shape (buttons, sectors), optional
     };
     using Picture = std::variant<File, Emoji, Shape>;
     using Resolver = std::function<std::optional<Picture>(std::string_view rest)>;
