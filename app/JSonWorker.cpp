@@ -10,6 +10,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/store/PlayerPrefs.hpp"
 #include "engine/ui/EventSystem.hpp"
+#include "wire/Routes.hpp"
 
 namespace app {
 
@@ -132,7 +133,7 @@ void JSonWorker::ParseServerURLWithPort() {
 
 engine::Routine JSonWorker::IE_RegistrationRequest() {
     auto request = ServerRequest::Awaited(
-        WebRequest::PostForm(ServerRequest::Url("/api/token/guest"), "asfas"));
+        WebRequest::PostForm(ServerRequest::Url(wire::kTokenGuest), "asfas"));
     co_await request.Send();
     if (ServerRequest::IsNetworkError(request)) {
         ReportNotResponding(RetryOf("IE_RegistrationRequest",
@@ -159,7 +160,7 @@ engine::Routine JSonWorker::IE_RegistrationRequest() {
 
 engine::Routine JSonWorker::IE_LoginRequest() {
     auto request = ServerRequest::Awaited(WebRequest::Put(
-        ServerRequest::Url("/api/token/create?username=" + ServerRequest::Query(LoginAndPass.name)),
+        ServerRequest::Url(wire::kTokenCreateByName + ServerRequest::Query(LoginAndPass.name)),
         "user2"));
     co_await request.Send();
     auto retry = RetryOf("IE_LoginRequest", [](JSonWorker& w) { return w.IE_LoginRequest(); });
@@ -187,7 +188,7 @@ engine::Routine JSonWorker::IE_LoginFromPSRequest() {
     UserToken body{LoginAndPass.name, PlayerPrefs::GetString(kPlayerIdKey)};
     std::string text = WriteUserToken(body);
     Log::Info(ForLog(text));
-    auto post = std::make_shared<PolledPost>(ServerRequest::Url("/api/token/create"), text);
+    auto post = std::make_shared<PolledPost>(ServerRequest::Url(wire::kTokenCreate), text);
     co_await PolledPost::Run(post);
     if (post->outcome() == PolledPost::Outcome::TimedOut) {
         ReportNotResponding(RetryOf("IE_LoginFromPSRequest",
@@ -211,7 +212,7 @@ engine::Routine JSonWorker::IE_LoginFromPSRequest() {
 }
 
 engine::Routine JSonWorker::IE_GetUserInfo_AndRunMainScreen() {
-    auto request = ServerRequest::Awaited(WebRequest::Get(ServerRequest::Url("/api/users/info")),
+    auto request = ServerRequest::Awaited(WebRequest::Get(ServerRequest::Url(wire::kUsersInfo)),
                                           {{"Authorization", ServerRequest::Authorization()}});
     co_await request.Send();
     auto retry = RetryOf("IE_GetUserInfo_AndRunMainScreen",
@@ -251,7 +252,7 @@ engine::Routine JSonWorker::WaitForCharacter() {
 }
 
 engine::Routine JSonWorker::IE_GetUserInfo(std::function<void()> callback) {
-    auto request = ServerRequest::Awaited(WebRequest::Get(ServerRequest::Url("/api/users/info")),
+    auto request = ServerRequest::Awaited(WebRequest::Get(ServerRequest::Url(wire::kUsersInfo)),
                                           {{"Authorization", ServerRequest::Authorization()}});
     co_await request.Send();
     auto retry =
@@ -276,7 +277,7 @@ engine::Routine JSonWorker::IE_GetUserInfo(std::function<void()> callback) {
 engine::Routine JSonWorker::IE_SendGameName(std::string gameName) {
     auto request = ServerRequest::Awaited(
         WebRequest::Put(
-            ServerRequest::Url("/api/statistics/update?name=" + ServerRequest::Query(gameName)),
+            ServerRequest::Url(wire::kStatisticsUpdateByName + ServerRequest::Query(gameName)),
             "1"),
         {{"Authorization", ServerRequest::StatisticsAuthorization()}});
     co_await request.Send();
@@ -294,7 +295,7 @@ engine::Routine JSonWorker::IE_SendGameName(std::string gameName) {
 
 engine::Routine JSonWorker::UpdateMoneyFromAds() {
     auto request = ServerRequest::Awaited(
-        WebRequest::Put(ServerRequest::Url("/api/training/balance/update"), "1"),
+        WebRequest::Put(ServerRequest::Url(wire::kTrainingBalanceUpdate), "1"),
         {{"Authorization", ServerRequest::Authorization()}, {"Content-Type", "application/json"}});
     co_await request.Send();
     if (ServerRequest::IsNetworkError(request)) {
@@ -307,7 +308,7 @@ engine::Routine JSonWorker::UpdateMoneyFromAds() {
 
 engine::Routine JSonWorker::Reconnecting() {
     auto request = ServerRequest::Awaited(WebRequest::Put(
-        ServerRequest::Url("/api/token/create?username=" + ServerRequest::Query(LoginAndPass.name)),
+        ServerRequest::Url(wire::kTokenCreateByName + ServerRequest::Query(LoginAndPass.name)),
         "asdfg"));
     co_await request.Send();
     if (ServerRequest::IsNetworkError(request)) {

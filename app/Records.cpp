@@ -6,13 +6,6 @@
 
 namespace app {
 
-ENGINE_JSON_RECORD(UserInfo, username, familyName, name, caloriesBalance, balance, freeSpins,
-                   lastBet, level, progress, bonusGameProgress, burnedCalories, slotAvailable,
-                   dailySpinAvailable, bonusGameAvailable)
-ENGINE_JSON_RECORD(Error, error, error_descrition, message, status)
-ENGINE_JSON_RECORD(LoginResponse, access_token, token_type, refresh_token, expires_in, scope, jti)
-ENGINE_JSON_RECORD(UserToken, playToken, username)
-
 std::optional<UserInfo> ReadUserInfo(std::string_view text) {
     return engine::json::Parse<UserInfo>(text);
 }

@@ -19,8 +19,6 @@ namespace app {
 
 using engine::Log;
 
-ENGINE_JSON_RECORD(ScoreBoard::Query, query)
-
 namespace {
 
 constexpr const char* kCaloriesTab = "Calories";
@@ -155,7 +153,7 @@ RetryRoutine ScoreBoard::RetryOf(std::string board) {
 }
 
 engine::Routine ScoreBoard::GetScoreBoard(std::string board) {
-    std::string body = engine::json::Write(Query{board});
+    std::string body = engine::json::Write(ScoreQuery{board});
     Log::Info(body);
     auto post =
         std::make_shared<PolledPost>(ServerRequest::Url(kPath), body,

@@ -6,7 +6,7 @@
 // and enables the scroll view a second later. Each tab switch moves the old
 // tab button under DownHolder with the inactive picture, the new one under
 // UpHolder with the active picture, and asks for its board. The request is a
-// polled post of Query to "/api/users/score"; its answer, a bare array in rank
+// polled post of ScoreQuery to wire::kUsersScore; its answer, a bare array in rank
 // order (the server ranks, the client never sorts), replaces the rows: at most
 // ten, ranks 1 to 10. The player (the record whose username is the stored
 // "Player_id") gets the highlighted row and the header (rank at any position,
@@ -20,6 +20,7 @@
 #include "app/RetryRoutine.hpp"
 #include "engine/core/Component.hpp"
 #include "engine/core/GameObject.hpp"
+#include "wire/Routes.hpp"
 
 namespace engine {
 class Button;
@@ -47,12 +48,9 @@ public:
 
 class ScoreBoard : public engine::Component {
 public:
-    struct Query {
-        std::string query;
-    };
-    using UserScoreInfo = ::app::UserInfo;
+    using UserScoreInfo = ::app::UserScoreInfo;
 
-    static constexpr const char* kPath = "/api/users/score";
+    static constexpr const char* kPath = wire::kUsersScore;
     static constexpr size_t kMaxRows = 10;
 
     std::vector<UserScoreInfo> info;
@@ -93,8 +91,5 @@ private:
 
     std::vector<engine::Ref<ScoreRow>> rows_;
 };
-
-void to_json(nlohmann::ordered_json& j, const ScoreBoard::Query& v);
-void from_json(const nlohmann::ordered_json& j, ScoreBoard::Query& v);
 
 }  // namespace app

@@ -13,6 +13,30 @@
 #include "roulette/RouletteScene.hpp"
 #define CASINO_ROULETTE_SCENES 1
 #endif
+#if defined(CASINO_HAS_GYM) && __has_include("gym/GymScene.hpp")
+#include "gym/GymScene.hpp"
+#define CASINO_GYM_SCENES 1
+#endif
+#if defined(CASINO_HAS_REWARDS) && __has_include("rewards/RewardsScene.hpp")
+#include "rewards/RewardsScene.hpp"
+#define CASINO_REWARDS_SCENES 1
+#endif
+#if defined(CASINO_HAS_SLOTS) && __has_include("slots/SlotsScene.hpp")
+#include "slots/SlotsScene.hpp"
+#define CASINO_SLOTS_SCENES 1
+#endif
+#if defined(CASINO_HAS_SLOTS) && __has_include("slots/BonusGameScene.hpp")
+#include "slots/BonusGameScene.hpp"
+#define CASINO_BONUS_SCENES 1
+#endif
+#if defined(CASINO_HAS_BINGO) && __has_include("bingo/BingoScene.hpp")
+#include "bingo/BingoScene.hpp"
+#define CASINO_BINGO_SCENES 1
+#endif
+#if defined(CASINO_HAS_ADS) && __has_include("ads/AdsScene.hpp")
+#include "ads/AdsScene.hpp"
+#define CASINO_ADS_SCENES 1
+#endif
 #if defined(CASINO_HAS_APP) && __has_include("app/AppScenes.hpp")
 #include "app/AppScenes.hpp"
 #define CASINO_APP_SCENES 1
@@ -30,6 +54,24 @@ GameEntry RegisterGameScenes([[maybe_unused]] const LaunchSettings& settings) {
 #endif
 #ifdef CASINO_ROULETTE_SCENES
     Roulette::RegisterRouletteScene();
+#endif
+#ifdef CASINO_GYM_SCENES
+    RegisterGymScenes();
+#endif
+#ifdef CASINO_REWARDS_SCENES
+    RegisterRewardsScenes();
+#endif
+#ifdef CASINO_SLOTS_SCENES
+    RegisterCasinoScene(/*dontUseServer=*/false);
+#endif
+#ifdef CASINO_BONUS_SCENES
+    RegisterBonusGameScene();
+#endif
+#ifdef CASINO_BINGO_SCENES
+    Bingo::RegisterBingoScene();
+#endif
+#ifdef CASINO_ADS_SCENES
+    RegisterAdsScenes();
 #endif
 #ifdef CASINO_APP_SCENES
     entry = app::RegisterAppScenes(settings);

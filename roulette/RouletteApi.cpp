@@ -44,10 +44,13 @@ std::vector<int> RouletteApi::PrepareArrayNumbersForSending(const std::vector<in
 }
 
 void RouletteApi::SpinRequest(const std::vector<RouletteBet*>& bets) {
-    std::vector<Bet> wire;
-    for (auto* chip : bets)
-        if (chip) wire.push_back({PrepareArrayNumbersForSending(chip->BetIndexes), chip->Amount});
-    StartRoutine(Spin_IE(std::move(wire)));
+    std::vector<Bet> sent;
+    for (auto* chip : bets) {
+        if (!chip) continue;
+        auto numbers = PrepareArrayNumbersForSending(chip->BetIndexes);
+        sent.push_back({{numbers.begin(), numbers.end()}, chip->Amount});
+    }
+    StartRoutine(Spin_IE(std::move(sent)));
 }
 
 app::RetryRoutine RouletteApi::RetryOf(std::vector<Bet> bets) {

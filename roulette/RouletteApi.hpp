@@ -1,7 +1,7 @@
 #pragma once
 // Roulette::RouletteApi: the roulette spin client. On the hub's SpinRequest
 // it posts every chip on the table once ({numbers, bet}, numbers = indexes
-// + 1, zero as 0) to "/api/roulette/spin" as a polled post, then raises
+// + 1, zero as 0) to wire::kRouletteSpin as a polled post, then raises
 // RollEnd with the winning number and WinAction with the prize. In offline
 // mode (RouletteEvents::DontUseServer) it answers itself.
 //
@@ -17,6 +17,7 @@
 #include "engine/core/Routine.hpp"
 #include "engine/core/Statics.hpp"
 #include "roulette/RouletteRecords.hpp"
+#include "wire/Roulette.hpp"
 
 class RouletteBet;
 
@@ -25,7 +26,7 @@ namespace Roulette {
 class RouletteApi : public engine::Component {
 public:
     static inline RouletteApi* instance = nullptr;
-    static constexpr const char* kPath = "/api/roulette/spin";
+    static constexpr const char* kPath = wire::kRouletteSpin;
     static constexpr int kOfflineWonAmount = 1;
     static constexpr int kOfflineBalance = 100;
 

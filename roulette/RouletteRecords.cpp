@@ -4,16 +4,6 @@
 
 namespace Roulette {
 
-ENGINE_JSON_RECORD(Bet, numbers, bet)
-ENGINE_JSON_RECORD(RouletteUserInfo, name, familyName, rouletteBalance, level, progress)
-
-}  // namespace Roulette
-
-ENGINE_JSON_RECORD(RequestRouletteBody, bets)
-ENGINE_JSON_RECORD(SpinResponse, winningNumber, wonAmount, userDto)
-
-namespace Roulette {
-
 std::string WriteRequestRouletteBody(const RequestRouletteBody& body) {
     return engine::json::Write(body);
 }

@@ -9,6 +9,7 @@
 //   expired token; statistics 400 for an unknown game; ad credit 409 when the
 //   last one is too recent.
 #include "server/Api.hpp"
+#include "wire/Routes.hpp"
 
 namespace server {
 namespace {
@@ -25,7 +26,7 @@ void SendUnknownAccount(httplib::Response& res) {
 }  // namespace
 
 void AddAccountRoutes(Router& router, Services& services) {
-    router.Post("/api/token/guest", [&services](const httplib::Request&, httplib::Response& res) {
+    router.Post(wire::kTokenGuest, [&services](const httplib::Request&, httplib::Response& res) {
         int64_t now = services.NowMs();
         Account account =
             services.WithRng([&](Rng& rng) { return services.accounts.NewGuest(rng, now); });
@@ -37,7 +38,7 @@ void AddAccountRoutes(Router& router, Services& services) {
         SendToken(res, token);
     });
 
-    router.Put("/api/token/create",
+    router.Put(wire::kTokenCreate,
                [&services](const httplib::Request& req, httplib::Response& res) {
                    std::string username = http::QueryValue(req, "username").value_or("");
                    if (username.empty()) return SendUnknownAccount(res);
@@ -54,7 +55,7 @@ void AddAccountRoutes(Router& router, Services& services) {
                });
 
     router.Post(
-        "/api/token/create", [&services](const httplib::Request& req, httplib::Response& res) {
+        wire::kTokenCreate, [&services](const httplib::Request& req, httplib::Response& res) {
             auto body = ReadUserToken(req.body);
             if (!body) {
                 return http::SendError(res, 400, "bad_request",
@@ -78,7 +79,7 @@ void AddAccountRoutes(Router& router, Services& services) {
             SendToken(res, *token);
         });
 
-    router.Get("/api/users/info", [&services](const httplib::Request& req, httplib::Response& res) {
+    router.Get(wire::kUsersInfo, [&services](const httplib::Request& req, httplib::Response& res) {
         std::optional<Account> caller;
         services.store.Read([&](Store::Tx& tx) { caller = services.Caller(tx, req); });
         if (!caller) return SendUnauthorized(res);
@@ -86,7 +87,7 @@ void AddAccountRoutes(Router& router, Services& services) {
     });
 
     router.Put(
-        "/api/statistics/update", [&services](const httplib::Request& req, httplib::Response& res) {
+        wire::kStatisticsUpdate, [&services](const httplib::Request& req, httplib::Response& res) {
             bool authorized = false;
             std::optional<GameVisits> visits;
             std::string name = http::QueryValue(req, "name").value_or("");
@@ -106,7 +107,7 @@ void AddAccountRoutes(Router& router, Services& services) {
             http::SendJson(res, 200, ToJson(*visits));
         });
 
-    router.Put("/api/training/balance/update",
+    router.Put(wire::kTrainingBalanceUpdate,
                [&services](const httplib::Request& req, httplib::Response& res) {
                    std::optional<Account> caller;
                    bool credited = false;

@@ -15,6 +15,10 @@ namespace server {
 void AddAccountRoutes(Router& router, Services& services);
 void AddScoreboardRoutes(Router& router, Services& services);
 void AddRouletteRoutes(Router& router, Services& services);
+void AddSlotRoutes(Router& router, Services& services);
+void AddBonusRoutes(Router& router, Services& services);
+void AddGymRoutes(Router& router, Services& services);
+void AddDailyRoutes(Router& router, Services& services);
 void AddTestAdminRoutes(Router& router, Services& services);
 
 enum class SetBalancesResult { Done, UnknownAccount, BadValue };

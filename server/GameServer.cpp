@@ -105,6 +105,10 @@ struct GameServer::Impl {
         AddAccountRoutes(*router, *services);
         AddScoreboardRoutes(*router, *services);
         AddRouletteRoutes(*router, *services);
+        AddSlotRoutes(*router, *services);
+        AddBonusRoutes(*router, *services);
+        AddGymRoutes(*router, *services);
+        AddDailyRoutes(*router, *services);
         if (config.testAdmin) AddTestAdminRoutes(*router, *services);
     }
 

@@ -1,52 +1,18 @@
 #include "server/Records.hpp"
 
+#include <limits>
 #include <nlohmann/json.hpp>
 
-#include <limits>
+#include "engine/core/Json.hpp"
 
 namespace server {
 namespace {
-
-using nlohmann::ordered_json;
-
-ordered_json UserInfoJson(const UserInfo& r) {
-    ordered_json j;
-    j["username"] = r.username;
-    j["familyName"] = r.familyName;
-    j["name"] = r.name;
-    j["caloriesBalance"] = r.caloriesBalance;
-    j["balance"] = r.balance;
-    j["freeSpins"] = r.freeSpins;
-    j["lastBet"] = r.lastBet;
-    j["level"] = r.level;
-    j["progress"] = r.progress;
-    j["bonusGameProgress"] = r.bonusGameProgress;
-    j["burnedCalories"] = r.burnedCalories;
-    j["slotAvailable"] = r.slotAvailable;
-    j["dailySpinAvailable"] = r.dailySpinAvailable;
-    j["bonusGameAvailable"] = r.bonusGameAvailable;
-    return j;
-}
-
-std::string Dump(const ordered_json& j) {
-    // Replacing invalid UTF-8 keeps a stored oddity from turning an answer into a fault.
-    return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
 
 // The body as a JSON object, or nothing when it is not one.
 std::optional<nlohmann::json> ReadObject(std::string_view body) {
     auto j = nlohmann::json::parse(body, nullptr, false);
     if (j.is_discarded() || !j.is_object()) return std::nullopt;
     return j;
-}
-
-// False when the key is present with a value that is not a string.
-bool ReadString(const nlohmann::json& object, const char* key, std::string& out) {
-    auto it = object.find(key);
-    if (it == object.end()) return true;
-    if (!it->is_string()) return false;
-    out = it->get<std::string>();
-    return true;
 }
 
 // False when the value is not a whole number; one above the 64-bit range reads as its maximum.
@@ -91,73 +57,39 @@ std::optional<RouletteBet> ReadRouletteBet(const nlohmann::json& object, std::st
 }  // namespace
 
 std::string ToJson(const UserInfo& record) {
-    return Dump(UserInfoJson(record));
+    return engine::json::Write(record);
 }
 
 std::string ToJson(const std::vector<UserScoreInfo>& rows) {
-    ordered_json array = ordered_json::array();
-    for (const auto& row : rows) array.push_back(UserInfoJson(row));
-    return Dump(array);
+    return engine::json::Write(rows);
 }
 
-std::string ToJson(const Error& r) {
-    ordered_json j;
-    j["error"] = r.error;
-    j["error_descrition"] = r.error_descrition;
-    j["message"] = r.message;
-    j["status"] = r.status;
-    return Dump(j);
+// Every refusal carries its "error" key, even an empty one: its presence is
+// what makes an answer a refusal.
+std::string ToJson(const Error& record) {
+    Error written = record;
+    if (!written.error) written.error = "";
+    return engine::json::Write(written);
 }
 
-std::string ToJson(const LoginResponse& r) {
-    ordered_json j;
-    j["access_token"] = r.access_token;
-    j["token_type"] = r.token_type;
-    j["refresh_token"] = r.refresh_token;
-    j["expires_in"] = r.expires_in;
-    j["scope"] = r.scope;
-    j["jti"] = r.jti;
-    return Dump(j);
+std::string ToJson(const LoginResponse& record) {
+    return engine::json::Write(record);
 }
 
-std::string ToJson(const GameVisits& r) {
-    ordered_json j;
-    j["name"] = r.name;
-    j["visits"] = r.visits;
-    return Dump(j);
+std::string ToJson(const GameVisits& record) {
+    return engine::json::Write(record);
 }
 
-std::string ToJson(const RouletteSpinResponse& r) {
-    ordered_json user;
-    user["name"] = r.userDto.name;
-    user["familyName"] = r.userDto.familyName;
-    user["rouletteBalance"] = r.userDto.rouletteBalance;
-    user["level"] = r.userDto.level;
-    user["progress"] = r.userDto.progress;
-    ordered_json j;
-    j["winningNumber"] = r.winningNumber;
-    j["wonAmount"] = r.wonAmount;
-    j["userDto"] = std::move(user);
-    return Dump(j);
+std::string ToJson(const RouletteSpinResponse& record) {
+    return engine::json::Write(record);
 }
 
 std::optional<UserToken> ReadUserToken(std::string_view body) {
-    auto object = ReadObject(body);
-    if (!object) return std::nullopt;
-    UserToken record;
-    if (!ReadString(*object, "playToken", record.playToken) ||
-        !ReadString(*object, "username", record.username)) {
-        return std::nullopt;
-    }
-    return record;
+    return engine::json::Parse<UserToken>(body);
 }
 
 std::optional<Query> ReadQuery(std::string_view body) {
-    auto object = ReadObject(body);
-    if (!object) return std::nullopt;
-    Query record;
-    if (!ReadString(*object, "query", record.query)) return std::nullopt;
-    return record;
+    return engine::json::Parse<Query>(body);
 }
 
 std::optional<RequestRouletteBody> ReadRouletteBody(std::string_view body, std::string* problem) {

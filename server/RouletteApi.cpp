@@ -9,6 +9,7 @@
 // take the balance past its limit.
 #include "server/Api.hpp"
 #include "server/Roulette.hpp"
+#include "wire/Roulette.hpp"
 
 namespace server {
 namespace {
@@ -50,7 +51,7 @@ void Spin(Services& services, const httplib::Request& req, httplib::Response& re
 }  // namespace
 
 void AddRouletteRoutes(Router& router, Services& services) {
-    router.Post("/api/roulette/spin",
+    router.Post(wire::kRouletteSpin,
                 [&services](const httplib::Request& req, httplib::Response& res) {
                     Spin(services, req, res);
                 });

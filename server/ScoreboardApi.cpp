@@ -5,12 +5,13 @@
 // the top rows, since a polled post turns any refusal into a retry popup; only
 // a malformed or unknown board is refused (400).
 #include "server/Api.hpp"
+#include "wire/Routes.hpp"
 
 namespace server {
 
 void AddScoreboardRoutes(Router& router, Services& services) {
     router.Post(
-        "/api/users/score", [&services](const httplib::Request& req, httplib::Response& res) {
+        wire::kUsersScore, [&services](const httplib::Request& req, httplib::Response& res) {
             auto query = ReadQuery(req.body);
             if (!query) {
                 return http::SendError(res, 400, "bad_request", "The body is not a board query.",

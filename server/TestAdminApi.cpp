@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "server/Api.hpp"
+#include "wire/Routes.hpp"
 
 namespace server {
 namespace {
@@ -42,7 +43,7 @@ SetBalancesResult SetUserBalances(Services& services, const std::string& usernam
 }
 
 void AddTestAdminRoutes(Router& router, Services& services) {
-    router.Put("/api/test/user", [&services](const httplib::Request& req, httplib::Response& res) {
+    router.Put(wire::kTestUser, [&services](const httplib::Request& req, httplib::Response& res) {
         std::string username = http::QueryValue(req, "username").value_or("");
         bool ok = true;
         auto balance = IntParam(req, "balance", ok);

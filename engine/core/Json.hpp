@@ -2,16 +2,12 @@
 // Json: plain records read and written as JSON objects, and the one place that
 // turns JSON failures into "no record".
 //
-// A record is a struct whose header includes only <nlohmann/json_fwd.hpp> and
-// declares, next to the struct and in its namespace:
-//   void to_json(nlohmann::ordered_json&, const X&);
-//   void from_json(const nlohmann::ordered_json&, X&);
-// Its .cpp includes this header and defines both with
-//   ENGINE_JSON_RECORD(X, field1, field2, ...)
-// Writing emits the fields as keys in the order listed (key = field name); an
-// empty std::optional field is left out. Reading leaves missing keys at the
-// struct's defaults and ignores unknown keys; null or a wrong type for a field
-// (or a non-object for a record) fails the read, except that null clears an
+// A record is a struct with a key list (engine/core/Record.hpp's
+// ENGINE_RECORD, in a header that needs no JSON library). Writing emits the
+// fields as keys in the order listed (key = field name); an empty
+// std::optional field is left out. Reading leaves missing keys at the struct's
+// defaults and ignores unknown keys; null or a wrong type for a field (or a
+// non-object for a record) fails the read, except that null clears an
 // optional field. Fields may be nested records, std::vector of records and
 // std::optional. Parse catches every failure and returns std::nullopt; nothing
 // else in the program needs to catch JSON exceptions. This header pulls in the
@@ -22,6 +18,9 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <tuple>
+
+#include "engine/core/Record.hpp"
 
 namespace engine::json {
 
@@ -98,17 +97,25 @@ std::string Write(const T& value, int indent = -1) {
 
 }  // namespace engine::json
 
-#define ENGINE_JSON_WRITE_FIELD_(field) \
-    ::engine::json::detail::WriteField(engine_json_j, #field, engine_json_v.field);
-#define ENGINE_JSON_READ_FIELD_(field) \
-    ::engine::json::detail::ReadField(engine_json_j, #field, engine_json_v.field);
-
-#define ENGINE_JSON_RECORD(Type, ...)                                                    \
-    void to_json(nlohmann::ordered_json& engine_json_j, const Type& engine_json_v) {     \
-        engine_json_j = nlohmann::ordered_json::object();                                \
-        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(ENGINE_JSON_WRITE_FIELD_, __VA_ARGS__)) \
-    }                                                                                    \
-    void from_json(const nlohmann::ordered_json& engine_json_j, Type& engine_json_v) {   \
-        ::engine::json::detail::RequireObject(engine_json_j, #Type);                     \
-        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(ENGINE_JSON_READ_FIELD_, __VA_ARGS__))  \
+// Every record is read and written through its key list.
+template <engine::record::Record T>
+struct nlohmann::adl_serializer<T, void> {
+    template <class J>
+    static void to_json(J& j, const T& value) {
+        j = J::object();
+        std::apply(
+            [&](const auto&... field) {
+                (::engine::json::detail::WriteField(j, field.key, value.*(field.member)), ...);
+            },
+            ::engine::record::FieldsOf<T>());
     }
+    template <class J>
+    static void from_json(const J& j, T& value) {
+        ::engine::json::detail::RequireObject(j, "record");
+        std::apply(
+            [&](const auto&... field) {
+                (::engine::json::detail::ReadField(j, field.key, value.*(field.member)), ...);
+            },
+            ::engine::record::FieldsOf<T>());
+    }
+};

@@ -178,7 +178,7 @@ void RoutineHandle::Stop() {
 }
 
 RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner) {
-    if (!routine.Valid() || routine.Done()) return {};
+    if (!routine.IsValid() || routine.IsDone()) return {};
     if (owner && (owner->IsDestroyed() || !owner->gameObject().activeInHierarchy())) {
         Log::Warning("Routine couldn't be started because the game object '" + owner->name() +
                      "' is inactive");

@@ -79,8 +79,8 @@ public:
     Routine& operator=(const Routine&) = delete;
     ~Routine();
 
-    bool Valid() const { return static_cast<bool>(handle_); }
-    bool Done() const { return !handle_ || handle_.done(); }
+    bool IsValid() const { return static_cast<bool>(handle_); }
+    bool IsDone() const { return !handle_ || handle_.done(); }
 
 private:
     friend class RoutineScheduler;
@@ -112,7 +112,7 @@ struct Routine::promise_type {
     struct ChildAwaiter {
         Routine child;
         promise_type* parent;
-        bool await_ready() noexcept { return child.Done(); }
+        bool await_ready() noexcept { return child.IsDone(); }
         std::coroutine_handle<> await_suspend(Handle) noexcept;
         void await_resume() noexcept {}
     };

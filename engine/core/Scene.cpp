@@ -20,6 +20,8 @@ struct PendingOp {
 
 struct SceneState {
     std::map<std::string, SceneManager::Builder, std::less<>> builders;
+    std::map<std::string, std::vector<SceneManager::Builder>, std::less<>> extensions;
+    SceneManager::Entry entry;
     std::vector<std::unique_ptr<Scene>> scenes;
     std::unique_ptr<Scene> persistent;
     std::vector<PendingOp> pending;
@@ -69,6 +71,18 @@ void SceneManager::Register(std::string name, Builder builder) {
     State().builders[std::move(name)] = std::move(builder);
 }
 
+void SceneManager::Extend(std::string name, Builder extension) {
+    State().extensions[std::move(name)].push_back(std::move(extension));
+}
+
+void SceneManager::SetEntry(Entry entry) {
+    State().entry = std::move(entry);
+}
+
+const SceneManager::Entry& SceneManager::GetEntry() {
+    return State().entry;
+}
+
 bool SceneManager::IsRegistered(std::string_view name) {
     return State().builders.find(name) != State().builders.end();
 }
@@ -93,6 +107,10 @@ Scene* Build(const std::string& name, int handle) {
         ConstructionScope scope;
         auto builder = it->second;
         builder(*scene);
+        if (auto ext = s.extensions.find(name); ext != s.extensions.end()) {
+            auto extensions = ext->second;
+            for (auto& extend : extensions) extend(*scene);
+        }
         s.building = outer;
     }
     return scene;
@@ -257,6 +275,8 @@ void SceneManager::DestroyAll() {
 
 void SceneManager::ForgetRegistrations() {
     State().builders.clear();
+    State().extensions.clear();
+    State().entry = {};
 }
 
 }  // namespace engine

@@ -57,6 +57,21 @@ public:
     static void Register(std::string name, Builder builder);
     static bool IsRegistered(std::string_view name);
     static std::vector<std::string> RegisteredNames();
+    // Adds to a scene built by another folder: extensions run after the
+    // scene's builder, in the order added, each time the scene is built. A
+    // later folder fills an earlier one's scene this way without the earlier
+    // one knowing it.
+    static void Extend(std::string name, Builder extension);
+
+    // The start-up: the scene the program opens when it is told none, and the
+    // builder of the objects that survive scene changes, run once before it.
+    // Set by the folder that owns the start-up; empty until then.
+    struct Entry {
+        std::string startScene;
+        std::function<void()> buildPersistentRoot;
+    };
+    static void SetEntry(Entry entry);
+    static const Entry& GetEntry();
 
     static std::shared_ptr<AsyncOperation> LoadSceneAsync(
         std::string name, LoadSceneMode mode = LoadSceneMode::Additive);

@@ -1,10 +1,11 @@
 #pragma once
-// Records as the game declares them: the header sees only json_fwd, the .cpp
-// defines the readers and writers with ENGINE_JSON_RECORD.
-#include <nlohmann/json_fwd.hpp>
+// Records as the game declares them: a plain struct and its key list, in a
+// header that needs no JSON library.
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "engine/core/Record.hpp"
 
 namespace sample {
 
@@ -12,8 +13,7 @@ struct Item {
     std::string name;
     int count = 0;
 };
-void to_json(nlohmann::ordered_json& j, const Item& v);
-void from_json(const nlohmann::ordered_json& j, Item& v);
+ENGINE_RECORD(Item, name, count)
 
 struct Player {
     std::string username;
@@ -26,7 +26,6 @@ struct Player {
     std::optional<std::string> note = "default note";
     int level = 7;
 };
-void to_json(nlohmann::ordered_json& j, const Player& v);
-void from_json(const nlohmann::ordered_json& j, Player& v);
+ENGINE_RECORD(Player, username, balance, ratio, active, favourite, items, bonus, note, level)
 
 }  // namespace sample

@@ -1,0 +1,7 @@
+#include "server/Api.hpp"
+
+namespace server {
+
+void AddBonusRoutes(Router&, Services&) {}
+
+}  // namespace server
