@@ -52,6 +52,14 @@ CREATE TABLE game_visits (
     PRIMARY KEY (account_id, game)
 ) WITHOUT ROWID;
 )sql",
+    R"sql(
+CREATE TABLE game_state (
+    account_id INTEGER NOT NULL REFERENCES accounts (id) ON DELETE CASCADE,
+    game TEXT NOT NULL,
+    state TEXT NOT NULL,
+    PRIMARY KEY (account_id, game)
+) WITHOUT ROWID;
+)sql",
 };
 
 constexpr int kSchemaVersion = int(std::size(kMigrations));
@@ -299,6 +307,24 @@ int Store::Tx::Visits(int64_t accountId, const std::string& game) {
     s.bind(1, accountId);
     s.bind(2, game);
     return s.executeStep() ? s.getColumn(0).getInt() : 0;
+}
+
+std::optional<std::string> Store::Tx::GameState(int64_t accountId, const std::string& game) {
+    auto& s = impl_.Prepare("SELECT state FROM game_state WHERE account_id = ? AND game = ?");
+    s.bind(1, accountId);
+    s.bind(2, game);
+    if (!s.executeStep()) return std::nullopt;
+    return s.getColumn(0).getString();
+}
+
+void Store::Tx::SetGameState(int64_t accountId, const std::string& game, const std::string& state) {
+    auto& s = impl_.Prepare(
+        "INSERT INTO game_state (account_id, game, state) VALUES (?, ?, ?) "
+        "ON CONFLICT (account_id, game) DO UPDATE SET state = excluded.state");
+    s.bind(1, accountId);
+    s.bind(2, game);
+    s.bind(3, state);
+    s.exec();
 }
 
 std::vector<Account> Store::Tx::Board(BoardField field, int limit) {

@@ -52,6 +52,12 @@ public:
     int CountVisit(int64_t accountId, const std::string& game);  // the new count
     int Visits(int64_t accountId, const std::string& game);
 
+    // A game's own state for one player (open rounds, clocks, progress), kept as the
+    // text of the game's state record (server/GameState.hpp); nothing before its
+    // first save. One row per player and game, written whole.
+    std::optional<std::string> GameState(int64_t accountId, const std::string& game);
+    void SetGameState(int64_t accountId, const std::string& game, const std::string& state);
+
     std::vector<Account> Board(BoardField field, int limit);
     // 1-based rank of `account` on the board, or `cap + 1` when it ranks below `cap`.
     int Rank(BoardField field, const Account& account, int cap);
