@@ -217,11 +217,6 @@ void BuildSplash(engine::Scene& scene, const AppSettings& settings) {
         panel, "LoginButton", UiRect::Centered({0, -100}, {300, 90}), "Play", "button", 36);
 }
 
-std::string TrimTrailingSlash(std::string url) {
-    while (!url.empty() && url.back() == '/') url.pop_back();
-    return url;
-}
-
 }  // namespace
 
 void BuildPersistentRoot(engine::Scene& scene, const AppSettings& settings) {
@@ -239,9 +234,10 @@ void BuildPersistentRoot(engine::Scene& scene, const AppSettings& settings) {
 
     auto& session = GameObject::Create("JSonWorker", &t);
     auto& worker = session.AddComponent<JSonWorker>();
-    worker.serverURL = TrimTrailingSlash(settings.serverURL);
-    worker.serverURLwithPort = TrimTrailingSlash(settings.serverURLwithPort);
-    worker.requestTimeOut = settings.requestTimeOut > 0 ? settings.requestTimeOut : 10;
+    worker.serverURL = settings.serverURL;
+    worker.serverURLwithPort = settings.serverURLwithPort;
+    if (settings.requestTimeOut && *settings.requestTimeOut > 0)
+        worker.requestTimeOut = *settings.requestTimeOut;
 
     auto& music = GameObject::Create("MusicController", &t);
     auto& controller = music.AddComponent<MusicController>();
@@ -252,7 +248,7 @@ void BuildPersistentRoot(engine::Scene& scene, const AppSettings& settings) {
     BuildMessageWindow(t);
 }
 
-GameEntry RegisterAppScenes(const AppSettings& settings) {
+void RegisterAppScenes(const AppSettings& settings) {
     if (!settings.dataDir.empty()) {
         auto file = std::filesystem::path(settings.dataDir) / "preferences.json";
         // Setting the location again would drop values not yet saved.
@@ -262,21 +258,11 @@ GameEntry RegisterAppScenes(const AppSettings& settings) {
     engine::SceneManager::Register(
         kSplashScreen, [settings](engine::Scene& scene) { BuildSplash(scene, settings); });
     engine::SceneManager::Register(kMainScreen, BuildMainScreenScene);
-    GameEntry entry;
-    entry.startScene = kSplashScreen;
-    entry.buildPersistentRoot = [settings] {
-        if (!ScenesController::instance)
-            BuildPersistentRoot(engine::SceneManager::PersistentScene(), settings);
-    };
-    return entry;
-}
-
-GameEntry RegisterAppScenes(const LaunchSettings& settings) {
-    AppSettings app;
-    app.serverURL = settings.serverUrl;
-    app.serverURLwithPort = settings.serverUrl;
-    app.dataDir = settings.dataDir;
-    return RegisterAppScenes(app);
+    engine::SceneManager::SetEntry({kSplashScreen, [settings] {
+                                        if (!ScenesController::instance)
+                                            BuildPersistentRoot(
+                                                engine::SceneManager::PersistentScene(), settings);
+                                    }});
 }
 
 }  // namespace app

@@ -8,11 +8,11 @@
 // being torn down by the long-pause restart. "MainScreen" shows the player's
 // name, coins and calories.
 //
-// The program calls RegisterAppScenes once before the first frame, runs the
-// returned entry's buildPersistentRoot, then opens its startScene.
+// The program calls RegisterAppScenes once before the first frame; it sets
+// the scene registry's entry (engine::SceneManager::GetEntry), whose
+// buildPersistentRoot the program runs before it opens the startScene.
+#include <optional>
 #include <string>
-
-#include "cli/LaunchSettings.hpp"
 
 namespace engine {
 class Scene;
@@ -20,11 +20,13 @@ class Scene;
 
 namespace app {
 
+// The plain values the app shell reads, filled by the program from its own
+// settings; the server address comes already read (no trailing slash).
 struct AppSettings {
-    std::string serverURL;          // scheme://host[:port], no trailing slash
-    std::string serverURLwithPort;  // scheme://host:port
-    int requestTimeOut = 10;        // seconds
-    std::string dataDir;            // preferences.json goes here; empty: the store's default
+    std::string serverURL;              // scheme://host[:port]
+    std::string serverURLwithPort;      // scheme://host:port
+    std::optional<int> requestTimeOut;  // seconds; none: the session client's default
+    std::string dataDir;                // preferences.json goes here; empty: the store's default
 };
 
 inline constexpr const char* kSplashScreen = "SplashScreen";
@@ -36,9 +38,7 @@ inline constexpr const char* kNoInternetText =
 inline constexpr const char* kNoServerText =
     "The game server is not answering right now. Please try again in a moment.";
 
-GameEntry RegisterAppScenes(const AppSettings& settings);
-// The program's form: both base addresses name the one server it was given.
-GameEntry RegisterAppScenes(const LaunchSettings& settings);
+void RegisterAppScenes(const AppSettings& settings);
 
 // Builds the persistent root into `scene` (the persistent scene at start-up,
 // the splash scene after a restart; the message window moves it to the

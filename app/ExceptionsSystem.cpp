@@ -259,7 +259,8 @@ engine::Routine ExceptionsSystem::IE_NetworkReachability(float delay) {
 }
 
 engine::Routine ExceptionsSystem::Reconnect(RetryRoutine routine) {
-    int wait = JSonWorker::instance ? JSonWorker::instance->requestTimeOut : 10;
+    int wait = JSonWorker::instance ? JSonWorker::instance->requestTimeOut
+                                    : JSonWorker::kDefaultRequestTimeOut;
     co_await engine::WaitRealtime{static_cast<double>(wait)};
     if (routine) co_await routine.make();
 }

@@ -35,7 +35,8 @@ public:
 
     std::string serverURL;
     std::string serverURLwithPort;
-    int requestTimeOut = 10;
+    static constexpr int kDefaultRequestTimeOut = 10;  // seconds
+    int requestTimeOut = kDefaultRequestTimeOut;
     int serverPort = 0;
     int UserInfoStatus = 0;
     ::app::LoginAndPass LoginAndPass;

@@ -23,7 +23,8 @@ std::string ServerRequest::Query(std::string_view value) {
 }
 
 int ServerRequest::TimeOut() {
-    return JSonWorker::instance ? JSonWorker::instance->requestTimeOut : kDefaultTimeOut;
+    return JSonWorker::instance ? JSonWorker::instance->requestTimeOut
+                                : JSonWorker::kDefaultRequestTimeOut;
 }
 
 const std::string& ServerRequest::Token() {

@@ -33,8 +33,6 @@ using Headers = std::vector<std::pair<std::string, std::string>>;
 
 class ServerRequest {
 public:
-    static constexpr int kDefaultTimeOut = 10;
-
     static std::string Url(std::string_view path);
     static std::string UrlWithPort(std::string_view path);
     // A query value, percent-encoded so it cannot change the request.

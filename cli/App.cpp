@@ -17,6 +17,7 @@
 #include "engine/core/Random.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/Scene.hpp"
+#include "engine/net/Url.hpp"
 #include "engine/render/PictureMap.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/ui/Input.hpp"
@@ -74,14 +75,16 @@ int RunCasino(int argc, const char* const* argv, std::ostream& out, std::ostream
         }
         script = std::move(parse.script);
     }
-    std::string serverUrl = o.server;
-    if (!serverUrl.empty()) {
-        if (!serverUrl.starts_with("http://") && !serverUrl.starts_with("https://")) {
-            err << "casino: --server must be an http:// or https:// URL, not '" << serverUrl
-                << "'\n";
+    std::optional<engine::net::ServerAddress> server;
+    if (!o.server.empty()) {
+        std::string why;
+        server = engine::net::ParseServerAddress(o.server, &why);
+        if (!server) {
+            err << "casino: --server must be an http:// or https:// URL of the form "
+                   "scheme://host[:port], not '"
+                << o.server << "': " << why << "\n";
             return 2;
         }
-        while (serverUrl.size() > 8 && serverUrl.back() == '/') serverUrl.pop_back();
     }
 
     engine::RendererConfig rendererConfig;
@@ -115,8 +118,9 @@ int RunCasino(int argc, const char* const* argv, std::ostream& out, std::ostream
 #ifdef CASINO_EMBEDDED_SERVER
     std::unique_ptr<server::GameServer> embedded;
 #endif
-    if (!serverUrl.empty()) {
-        settings.serverUrl = serverUrl;
+    if (server) {
+        settings.serverUrl = server->Base();
+        settings.serverUrlWithPort = server->BaseWithPort();
     } else {
 #ifdef CASINO_EMBEDDED_SERVER
         server::ServerConfig config;
@@ -124,6 +128,7 @@ int RunCasino(int argc, const char* const* argv, std::ostream& out, std::ostream
         config.port = 0;
         config.dbPath = (std::filesystem::path(settings.dataDir) / "server.db").string();
         config.logRequests = engine::Log::StderrLevel() == engine::LogLevel::Info;
+        config.seed = o.seed;
         embedded = std::make_unique<server::GameServer>(std::move(config));
         std::string why;
         if (!embedded->Start(&why)) {
@@ -131,6 +136,7 @@ int RunCasino(int argc, const char* const* argv, std::ostream& out, std::ostream
             return 1;
         }
         settings.serverUrl = embedded->BaseUrl();
+        settings.serverUrlWithPort = embedded->BaseUrl();
         settings.embeddedServer = true;
         out << "game server: " << settings.serverUrl << " (embedded)\n" << std::flush;
 #else
@@ -140,7 +146,8 @@ int RunCasino(int argc, const char* const* argv, std::ostream& out, std::ostream
     }
 
     RegisterDemoScene();
-    GameEntry entry = RegisterGameScenes(settings);
+    RegisterGameScenes(settings);
+    const auto& entry = engine::SceneManager::GetEntry();
     std::string start = !o.scene.empty()            ? o.scene
                         : !entry.startScene.empty() ? entry.startScene
                                                     : std::string(kDemoScene);

@@ -39,18 +39,43 @@
 #endif
 #if defined(CASINO_HAS_APP) && __has_include("app/AppScenes.hpp")
 #include "app/AppScenes.hpp"
+#include "app/PlayerDatabase.hpp"
 #define CASINO_APP_SCENES 1
 #endif
 
 namespace cli {
 
-GameEntry RegisterGameScenes([[maybe_unused]] const LaunchSettings& settings) {
-    GameEntry entry;
+namespace {
+
+#ifdef CASINO_APP_SCENES
+app::AppSettings AppSettingsOf(const LaunchSettings& settings) {
+    app::AppSettings app;
+    app.serverURL = settings.serverUrl;
+    app.serverURLwithPort = settings.serverUrlWithPort;
+    app.dataDir = settings.dataDir;
+    return app;
+}
+#endif
+
+}  // namespace
+
+void RegisterGameScenes([[maybe_unused]] const LaunchSettings& settings) {
 #ifdef CASINO_BLACKJACK_SCENES
     RegisterBlackJackScene();
 #endif
 #ifdef CASINO_UI_SCENES
+#ifdef CASINO_APP_SCENES
+    StateMachine::MenuState::CoinLinks coins;
+    coins.Balance = [] {
+        return Project::PlayerData::PlayerDatabase::PlayerCurrencyBalanceCoins();
+    };
+    coins.SetBalance = [](int value) {
+        Project::PlayerData::PlayerDatabase::SetPlayerCurrencyBalanceCoins(value);
+    };
+    ::ui::RegisterPanelsDemoScene(coins);
+#else
     ::ui::RegisterPanelsDemoScene();
+#endif
 #endif
 #ifdef CASINO_ROULETTE_SCENES
     Roulette::RegisterRouletteScene();
@@ -74,9 +99,8 @@ GameEntry RegisterGameScenes([[maybe_unused]] const LaunchSettings& settings) {
     RegisterAdsScenes();
 #endif
 #ifdef CASINO_APP_SCENES
-    entry = app::RegisterAppScenes(settings);
+    app::RegisterAppScenes(AppSettingsOf(settings));
 #endif
-    return entry;
 }
 
 }  // namespace cli

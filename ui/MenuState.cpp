@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "app/PlayerDatabase.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/ui/LayoutGroup.hpp"
@@ -11,8 +10,6 @@
 #include "ui/StateMachine.hpp"
 
 namespace StateMachine {
-
-using Project::PlayerData::PlayerDatabase;
 
 namespace {
 
@@ -39,22 +36,21 @@ void MenuState::Enter(StateMachine* machine_) {
 void MenuState::TryActivateGame() {
     auto ticket = bingo.GetCurrentTicket();
     if (!ticket || !gameBingoState || !machine || !machine->GetStatusTransition()) return;
-    const int balance = PlayerDatabase::PlayerCurrencyBalanceCoins();
+    const int balance = coins.Balance();
     if (balance < ticket->price) return;
-    PlayerDatabase::SetPlayerCurrencyBalanceCoins(balance - ticket->price);
+    coins.SetBalance(balance - ticket->price);
     UpdateCoinsCounter();
     bingo.SetActiveBingoClients(GetActiveBingoClients());
     machine->AddState(gameBingoState);
 }
 
 void MenuState::PlusCoins(int count) {
-    PlayerDatabase::IncreaseCurrencyBalanceCoins(count);
+    coins.SetBalance(coins.Balance() + count);
     UpdateCoinsCounter();
 }
 
 void MenuState::UpdateCoinsCounter() {
-    if (coinsCounterTxt)
-        coinsCounterTxt->text = std::to_string(PlayerDatabase::PlayerCurrencyBalanceCoins());
+    if (coinsCounterTxt) coinsCounterTxt->text = std::to_string(coins.Balance());
 }
 
 void MenuState::ShowMenu() {

@@ -57,6 +57,13 @@ public:
         engine::Hook<void(const BingoClients&)> SetActiveBingoClients;
     } bingo;
 
+    // The local coin balance the tickets are paid from (in the game, the
+    // player database's coins); empty links read 0 and keep nothing.
+    struct CoinLinks {
+        engine::Hook<int()> Balance;
+        engine::Hook<void(int)> SetBalance;
+    } coins;
+
     void Enter(StateMachine* machine) override;
     bool CanExit() override { return false; }
 

@@ -75,7 +75,7 @@ Panel MakePanel(engine::Transform& canvas, const std::string& name, const std::s
     return {panel.gameObject(), box.transform()};
 }
 
-void BuildPanels(engine::Scene&) {
+void BuildPanels(const StateMachine::MenuState::CoinLinks& coinLinks) {
     auto& root = engine::GameObject::Create(SceneName);
     if (!engine::EventSystem::current()) engine::ui::MakeEventSystem();
     auto* machine = &root.AddComponent<StateMachine::StateMachine>();
@@ -110,6 +110,7 @@ void BuildPanels(engine::Scene&) {
                [machine, exit] { machine->AddState(exit); });
     menu->menu = &lobby.gameObject();
     menu->coinsCounterTxt = &coins;
+    menu->coins = coinLinks;
 
     auto& stack = engine::ui::MakeText(
         canvas, "StackText", UiRect::Anchored({0.5f, 1}, {0, -40}, {500, 50}), {}, 26, Light);
@@ -142,8 +143,8 @@ void BuildPanels(engine::Scene&) {
 
 }  // namespace
 
-void RegisterPanelsDemoScene() {
-    engine::SceneManager::Register(SceneName, BuildPanels);
+void RegisterPanelsDemoScene(StateMachine::MenuState::CoinLinks coins) {
+    engine::SceneManager::Register(SceneName, [coins](engine::Scene&) { BuildPanels(coins); });
 }
 
 }  // namespace ui

@@ -44,7 +44,8 @@ protected:
         settings.serverURL = url;
         settings.serverURLwithPort = url;
         settings.dataDir = dir.Path().string();
-        auto entry = app::RegisterAppScenes(settings);
+        app::RegisterAppScenes(settings);
+        const auto& entry = engine::SceneManager::GetEntry();
         entry.buildPersistentRoot();
         if (openSplash) {
             engine::SceneManager::LoadSceneAsync(entry.startScene);

@@ -104,6 +104,11 @@ TEST_F(ProgramTest, BadCommandLinesAreOneLineErrorsWithExitTwo) {
         {{"--script", "/no/such/script.txt"}, "/no/such/script.txt"},
         {{"--log-level", "loud"}, "--log-level"},
         {{"--server", "localhost:8080"}, "--server must be an http:// or https:// URL"},
+        {{"--server", "ftp://x"}, "'ftp://x'"},
+        {{"--server", "http://"}, "no host"},
+        {{"--server", "http://h:99999"}, "port"},
+        {{"--server", "http://h/api/users"}, "no path"},
+        {{"--server", "/srv/casino"}, "'/srv/casino'"},
         {{"--headless", "--scene", "Nowhere"}, "unknown scene 'Nowhere' (scenes: "},
     };
     for (const auto& c : cases) {

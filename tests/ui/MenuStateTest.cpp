@@ -1,5 +1,4 @@
 #include "PanelFixture.hpp"
-#include "app/PlayerDatabase.hpp"
 #include "engine/audio/AudioClip.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/ui/LayoutGroup.hpp"
@@ -7,7 +6,6 @@
 namespace uitest {
 namespace {
 
-using Project::PlayerData::PlayerDatabase;
 using StateMachine::BingoClients;
 using StateMachine::BingoTicket;
 
@@ -59,7 +57,7 @@ protected:
 
 TEST_F(MenuStateTest, EnteringTheLobbyShowsTheBalanceAndSetsUpTheClients) {
     EXPECT_EQ(coins->text, "100");  // a fresh install, entered by the fixture without links
-    PlayerDatabase::SetPlayerCurrencyBalanceCoins(55);
+    balance = 55;
     EnterLobby();
     EXPECT_EQ(coins->text, "55");
     EXPECT_EQ(clientsPanel->childCount(), 3);
@@ -86,10 +84,10 @@ TEST_F(MenuStateTest, TheLobbyStartsItsMusicAndStopsTheGameMusic) {
 }
 
 TEST_F(MenuStateTest, ABalanceEqualToThePriceStartsTheGameAndLeavesNothing) {
-    PlayerDatabase::SetPlayerCurrencyBalanceCoins(30);
+    balance = 30;
     EnterLobby();
     menu->TryActivateGame();
-    EXPECT_EQ(PlayerDatabase::PlayerCurrencyBalanceCoins(), 0);
+    EXPECT_EQ(balance, 0);
     EXPECT_EQ(coins->text, "0");
     EXPECT_EQ(Stack(), (Names{"Menu", "Game"}));
     EXPECT_EQ(game->entered, 1);
@@ -97,10 +95,10 @@ TEST_F(MenuStateTest, ABalanceEqualToThePriceStartsTheGameAndLeavesNothing) {
 }
 
 TEST_F(MenuStateTest, ABalanceBelowThePriceTakesNothingAndStartsNothing) {
-    PlayerDatabase::SetPlayerCurrencyBalanceCoins(29);
+    balance = 29;
     EnterLobby();
     menu->TryActivateGame();
-    EXPECT_EQ(PlayerDatabase::PlayerCurrencyBalanceCoins(), 29);
+    EXPECT_EQ(balance, 29);
     EXPECT_EQ(Stack(), (Names{"Menu"}));
     EXPECT_TRUE(handed.empty());
 }
@@ -109,13 +107,13 @@ TEST_F(MenuStateTest, NoCoinsAreTakenWhenTheGameCannotBePushed) {
     EnterLobby();
     machine->NotCanTransition();
     menu->TryActivateGame();
-    EXPECT_EQ(PlayerDatabase::PlayerCurrencyBalanceCoins(), 100);
+    EXPECT_EQ(balance, 100);
     EXPECT_EQ(Stack(), (Names{"Menu"}));
 
     machine->CanTransition();
     ticket.reset();  // no ticket on offer
     menu->TryActivateGame();
-    EXPECT_EQ(PlayerDatabase::PlayerCurrencyBalanceCoins(), 100);
+    EXPECT_EQ(balance, 100);
     EXPECT_EQ(Stack(), (Names{"Menu"}));
 }
 
@@ -126,13 +124,13 @@ TEST_F(PanelTest, ALobbyWithoutBingoLinksStartsNoGameAndDoesNotCrash) {
     menu->HideMenu();
     menu->ShowMenu();
     EXPECT_TRUE(menu->GetActiveBingoClients().empty());
-    EXPECT_EQ(PlayerDatabase::PlayerCurrencyBalanceCoins(), 100);
+    EXPECT_EQ(balance, 100);
     EXPECT_EQ(Stack(), (Names{"Menu"}));
 }
 
 TEST_F(MenuStateTest, PlusCoinsAddsToTheLocalBalance) {
     menu->PlusCoins(25);
-    EXPECT_EQ(PlayerDatabase::PlayerCurrencyBalanceCoins(), 125);
+    EXPECT_EQ(balance, 125);
     EXPECT_EQ(coins->text, "125");
 }
 

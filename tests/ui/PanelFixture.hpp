@@ -41,6 +41,8 @@ protected:
         menu = &State<StateMachine::MenuState>("Menu");
         coins = &engine::ui::MakeText(root(), "Coins", UiRect::Centered({0, 300}, {200, 50}), "");
         menu->coinsCounterTxt = coins;
+        menu->coins.Balance = [this] { return balance; };
+        menu->coins.SetBalance = [this](int value) { balance = value; };
         settings = &State<StateMachine::SettingsPanelState>("Settings");
         settings->settingsPanel = &Panel("SettingsPanel");
         info = &State<StateMachine::InfoPanelState>("Info");
@@ -76,6 +78,7 @@ protected:
     StateMachine::PhysicalClicksCatcher* catcher = nullptr;
     StateMachine::MenuState* menu = nullptr;
     engine::Text* coins = nullptr;
+    int balance = 100;  // the lobby's coins, as a fresh install starts
     StateMachine::SettingsPanelState* settings = nullptr;
     StateMachine::InfoPanelState* info = nullptr;
     StateMachine::ExitPanelState* exit = nullptr;

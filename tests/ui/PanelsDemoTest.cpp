@@ -21,7 +21,10 @@ protected:
     void SetUp() override {
         engine::PlayerPrefs::SetLocation(dir / "preferences.json");
         loop = std::make_unique<engine::testing::Loop>();
-        ui::RegisterPanelsDemoScene();
+        StateMachine::MenuState::CoinLinks coins;
+        coins.Balance = [this] { return balance; };
+        coins.SetBalance = [this](int value) { balance = value; };
+        ui::RegisterPanelsDemoScene(coins);
         engine::SceneManager::LoadSceneAsync("Panels");
         Step(2);
     }
@@ -30,6 +33,8 @@ protected:
         engine::SceneManager::ForgetRegistrations();
         engine::PlayerPrefs::SetLocation({});
     }
+
+    int balance = 100;
 
     void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) loop->Step();

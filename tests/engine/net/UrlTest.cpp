@@ -32,6 +32,39 @@ TEST(Url, HostOf) {
     EXPECT_EQ(HostOf("http://"), "");
 }
 
+TEST(Url, ParseServerAddressKeepsSchemeHostAndPortOnly) {
+    struct Case {
+        const char* url;
+        const char* base;
+        const char* withPort;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"http://127.0.0.1:8080", "http://127.0.0.1:8080", "http://127.0.0.1:8080"},
+             {"http://127.0.0.1:8080///", "http://127.0.0.1:8080", "http://127.0.0.1:8080"},
+             {"HTTPS://games.example", "https://games.example", "https://games.example:443"},
+             {"http://h/", "http://h", "http://h:80"},
+             {"http://[::1]:9000", "http://[::1]:9000", "http://[::1]:9000"},
+         }) {
+        std::string error;
+        auto address = ParseServerAddress(c.url, &error);
+        ASSERT_TRUE(address) << c.url << ": " << error;
+        EXPECT_EQ(address->Base(), c.base) << c.url;
+        EXPECT_EQ(address->BaseWithPort(), c.withPort) << c.url;
+    }
+}
+
+TEST(Url, ParseServerAddressRefusesAnythingElseWithAReason) {
+    for (const char* url : {"ftp://x", "http://", "http:///", "http://h:99999", "http://h:0",
+                            "http://h:", "http://h:8a", "http://h/api", "http://h:80/path",
+                            "http://h?x=1", "http://user@h", "localhost:8080", "/some/path", "",
+                            "http://[::1", "http://[]:80", "http://[::1]x"}) {
+        std::string error;
+        EXPECT_FALSE(ParseServerAddress(url, &error)) << url;
+        EXPECT_FALSE(error.empty()) << url;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << url;
+    }
+}
+
 TEST(Reachability, OverrideDecidesAndLocalHostsAreAlwaysReachable) {
     EXPECT_TRUE(Reachability::IsLocalHost("127.0.0.1"));
     EXPECT_TRUE(Reachability::IsLocalHost("127.8.9.10"));
