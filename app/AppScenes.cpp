@@ -107,11 +107,11 @@ void BuildLoadingOverlay(Transform& root, ScenesController& scenes) {
     scenes.Loading = &overlay.gameObject();
 }
 
-engine::GameObject& MakePicture(Transform& parent, std::string name, std::string sprite) {
-    auto& image =
-        engine::ui::MakeImage(parent, std::move(name),
-                              UiRect::Anchored({0.5f, 1}, {0, -30}, {120, 120}), std::move(sprite));
-    image.raycastTarget = false;
+// A hidden picture at the top of the message window.
+engine::GameObject& MakeNoticePicture(Transform& parent, std::string name, std::string sprite) {
+    auto& image = engine::ui::MakePicture(parent, std::move(name),
+                                          UiRect::Anchored({0.5f, 1}, {0, -30}, {120, 120}),
+                                          std::move(sprite));
     image.gameObject().SetActive(false);
     return image.gameObject();
 }
@@ -138,13 +138,14 @@ void BuildMessageWindow(Transform& root) {
     Transform& t = box.transform();
 
     window.No_Internet_ConnectionObject =
-        &MakePicture(t, "No_Internet_Connection", "app_no_internet");
-    window.No_Server_ConnectionObject = &MakePicture(t, "No_Server_Connection", "app_no_server");
-    window.RebetObject = &MakePicture(t, "Rebet", "app_rebet");
-    window.No_MoneyObject = &MakePicture(t, "No_Money", "app_no_money");
-    window.Max_CaloriesObject = &MakePicture(t, "Max_Calories", "app_max_calories");
-    window.CompleteObject = &MakePicture(t, "Complete", "app_complete");
-    window.AttentionObject = &MakePicture(t, "Attention", "app_attention");
+        &MakeNoticePicture(t, "No_Internet_Connection", "app_no_internet");
+    window.No_Server_ConnectionObject =
+        &MakeNoticePicture(t, "No_Server_Connection", "app_no_server");
+    window.RebetObject = &MakeNoticePicture(t, "Rebet", "app_rebet");
+    window.No_MoneyObject = &MakeNoticePicture(t, "No_Money", "app_no_money");
+    window.Max_CaloriesObject = &MakeNoticePicture(t, "Max_Calories", "app_max_calories");
+    window.CompleteObject = &MakeNoticePicture(t, "Complete", "app_complete");
+    window.AttentionObject = &MakeNoticePicture(t, "Attention", "app_attention");
 
     window.MessageText = &engine::ui::MakeText(t, "MessageText",
                                                UiRect::Centered({0, 10}, {400, 200}), {}, 28, kInk);

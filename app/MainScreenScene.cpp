@@ -57,12 +57,6 @@ void RegisterPictures() {
     engine::SpriteSizes::Set(kTabInactive, {140, 60});
 }
 
-engine::Image& Icon(Transform& parent, std::string name, const UiRect& rect, std::string sprite) {
-    auto& image = engine::ui::MakeImage(parent, std::move(name), rect, std::move(sprite));
-    image.raycastTarget = false;
-    return image;
-}
-
 // A hidden full-screen panel: a dim backdrop that takes the clicks behind it and a box.
 engine::Image& MakeOverlay(Transform& parent, std::string name, Vec2 boxSize, engine::Image*& box) {
     auto& dim = engine::ui::MakePanel(parent, std::move(name), UiRect::Fill(), {}, kDim);
@@ -84,11 +78,13 @@ void BuildTopBar(MainScreenManager& manager) {
     manager.Login = &engine::ui::MakeText(
         bar, "Login", UiRect::Anchored({0.5f, 1}, {0, -24}, {330, 60}), {}, 34, kInk);
     manager.Login->bestFit = true;
-    Icon(bar, "CoinIcon", UiRect::Anchored({0, 0}, {30, 30}, {56, 56}), "ms_coin");
+    engine::ui::MakePicture(bar, "CoinIcon", UiRect::Anchored({0, 0}, {30, 30}, {56, 56}),
+                            "ms_coin");
     manager.Score =
         &engine::ui::MakeText(bar, "Score", UiRect::Anchored({0, 0}, {100, 30}, {150, 56}), {}, 32,
                               kInk, engine::TextAnchor::MiddleLeft);
-    Icon(bar, "KcalIcon", UiRect::Anchored({1, 0}, {-200, 30}, {56, 56}), "ms_kcal");
+    engine::ui::MakePicture(bar, "KcalIcon", UiRect::Anchored({1, 0}, {-200, 30}, {56, 56}),
+                            "ms_kcal");
     manager.Kcal =
         &engine::ui::MakeText(bar, "Kcal", UiRect::Anchored({1, 0}, {-30, 30}, {150, 56}), {}, 32,
                               kInk, engine::TextAnchor::MiddleRight);
@@ -100,7 +96,8 @@ ScoreBoard& BuildScoreBoard(Transform& t) {
     auto& panel = MakeOverlay(t, "ScoreBoardPanel", {510, 860}, box);
     Transform& b = box->transform();
     auto& board = panel.gameObject().AddComponent<ScoreBoard>();
-    Icon(b, "Trophy", UiRect::Anchored({0, 1}, {24, -20}, {60, 60}), "ms_trophy");
+    engine::ui::MakePicture(b, "Trophy", UiRect::Anchored({0, 1}, {24, -20}, {60, 60}),
+                            "ms_trophy");
     engine::ui::MakeText(b, "Title", UiRect::Anchored({0.5f, 1}, {0, -20}, {300, 60}), "Scoreboard",
                          36, kInk);
 
@@ -130,11 +127,11 @@ ScoreBoard& BuildScoreBoard(Transform& t) {
     board.name = &engine::ui::MakeText(h, "Name", UiRect::Anchored({0, 1}, {90, -6}, {380, 40}), {},
                                        28, kInk, engine::TextAnchor::MiddleLeft);
     board.name->bestFit = true;
-    Icon(h, "KcalIcon", UiRect::Anchored({0, 0}, {90, 6}, {34, 34}), "ms_kcal");
+    engine::ui::MakePicture(h, "KcalIcon", UiRect::Anchored({0, 0}, {90, 6}, {34, 34}), "ms_kcal");
     board.caloriesBalance =
         &engine::ui::MakeText(h, "CaloriesBalance", UiRect::Anchored({0, 0}, {130, 4}, {130, 38}),
                               {}, 24, kInk, engine::TextAnchor::MiddleLeft);
-    Icon(h, "CoinIcon", UiRect::Anchored({0, 0}, {270, 6}, {34, 34}), "ms_coin");
+    engine::ui::MakePicture(h, "CoinIcon", UiRect::Anchored({0, 0}, {270, 6}, {34, 34}), "ms_coin");
     board.moneyBalance =
         &engine::ui::MakeText(h, "MoneyBalance", UiRect::Anchored({0, 0}, {310, 4}, {160, 38}), {},
                               24, kInk, engine::TextAnchor::MiddleLeft);
@@ -195,13 +192,15 @@ ProfileScreen& BuildProfile(Transform& t) {
     profile.BtnSprites = {kTabActive, kTabInactive};
 
     auto& slotContent = engine::ui::MakeRect(b, "SlotTab", UiRect::Fill(20, 110, 20, 190));
-    Icon(slotContent, "Icon", UiRect::Anchored({0.5f, 1}, {0, 0}, {110, 110}), "ms_slot");
+    engine::ui::MakePicture(slotContent, "Icon", UiRect::Anchored({0.5f, 1}, {0, 0}, {110, 110}),
+                            "ms_slot");
     engine::ui::MakeText(slotContent, "Text", UiRect::Fill(0, 0, 0, 120),
                          "Spin the reels: every winning line feeds your character calories. "
                          "Reach 2000 kcal and it is time for the gym.",
                          26, kInk);
     auto& rouletteContent = engine::ui::MakeRect(b, "RouletteTab", UiRect::Fill(20, 110, 20, 190));
-    Icon(rouletteContent, "Icon", UiRect::Anchored({0.5f, 1}, {0, 0}, {110, 110}), "ms_roulette");
+    engine::ui::MakePicture(rouletteContent, "Icon",
+                            UiRect::Anchored({0.5f, 1}, {0, 0}, {110, 110}), "ms_roulette");
     engine::ui::MakeText(
         rouletteContent, "Text", UiRect::Fill(0, 0, 0, 120),
         "Place your chips and win coins. The roulette is open at any calorie balance.", 26, kInk);
@@ -254,7 +253,8 @@ void BuildLevelUp(Transform& t) {
     Transform& b = box->transform();
     auto& banner = panel.gameObject().AddComponent<LevelUpObject>();
     banner._audio = &panel.gameObject().AddComponent<engine::AudioSource>();
-    Icon(b, "Star", UiRect::Anchored({0.5f, 1}, {0, -20}, {110, 110}), "ms_star");
+    engine::ui::MakePicture(b, "Star", UiRect::Anchored({0.5f, 1}, {0, -20}, {110, 110}),
+                            "ms_star");
     engine::ui::MakeText(b, "Title", UiRect::Anchored({0.5f, 1}, {0, -140}, {360, 60}), "Level up!",
                          40, kInk);
     banner.level =
@@ -279,10 +279,12 @@ void BuildMainScreenScene(engine::Scene&) {
     BuildTopBar(manager);
     auto& profileButton = engine::ui::MakeButton(bar.transform(), "ProfileButton",
                                                  UiRect::Anchored({0, 1}, {14, -14}, {70, 70}));
-    Icon(profileButton.transform(), "Icon", UiRect::Fill(10, 10, 10, 10), "ms_profile");
+    engine::ui::MakePicture(profileButton.transform(), "Icon", UiRect::Fill(10, 10, 10, 10),
+                            "ms_profile");
     auto& optionsButton = engine::ui::MakeButton(bar.transform(), "OptionsButton",
                                                  UiRect::Anchored({1, 1}, {-14, -14}, {70, 70}));
-    Icon(optionsButton.transform(), "Icon", UiRect::Fill(10, 10, 10, 10), "ms_options");
+    engine::ui::MakePicture(optionsButton.transform(), "Icon", UiRect::Fill(10, 10, 10, 10),
+                            "ms_options");
 
     auto& games = engine::ui::MakeRect(t, "Games", UiRect::Centered({0, 0}, {540, 500}));
     struct Game {
@@ -299,7 +301,8 @@ void BuildMainScreenScene(engine::Scene&) {
     for (const auto& game : list) {
         auto& button = engine::ui::MakeButton(
             games, game.name, UiRect::Centered({0, game.y}, {460, 140}), game.label, "button", 40);
-        Icon(button.transform(), "Icon", UiRect::Anchored({0, 0.5f}, {24, 0}, {96, 96}), game.icon);
+        engine::ui::MakePicture(button.transform(), "Icon",
+                                UiRect::Anchored({0, 0.5f}, {24, 0}, {96, 96}), game.icon);
         if (auto* label = button.transform().Find("Text"))
             UiRect::Fill(110, 0, 0, 0).ApplyTo(static_cast<engine::RectTransform&>(*label));
         *game.field = &button;
@@ -308,7 +311,8 @@ void BuildMainScreenScene(engine::Scene&) {
     // The gym view: a placeholder until the gym exists, driven by the "Go" and "Back" triggers.
     auto& gymView = engine::ui::MakePanel(t, "GymView", UiRect::Centered({0, 0}, {520, 500}),
                                           "ms_panel", kCream);
-    Icon(gymView.transform(), "Icon", UiRect::Centered({0, 90}, {140, 140}), "ms_gym");
+    engine::ui::MakePicture(gymView.transform(), "Icon", UiRect::Centered({0, 90}, {140, 140}),
+                            "ms_gym");
     engine::ui::MakeText(gymView.transform(), "Text", UiRect::Centered({0, -80}, {460, 160}),
                          "The gym is being built. Come back soon to burn your calories!", 30, kInk);
     gymView.gameObject().SetActive(false);

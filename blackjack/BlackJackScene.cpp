@@ -34,12 +34,6 @@ engine::GameObject& MakeCard(engine::Transform* parent) {
     return card;
 }
 
-engine::Text& Label(engine::Transform& parent, std::string name, Vec2 position, Vec2 size,
-                    std::string text, int fontSize = 28) {
-    return engine::ui::MakeText(parent, std::move(name), UiRect::Centered(position, size),
-                                std::move(text), fontSize, Light);
-}
-
 engine::Button& Wire(engine::Button& button, Controller::GameController& game,
                      void (Controller::GameController::*method)()) {
     button.onClick.Add(&game, method);
@@ -78,8 +72,10 @@ void BuildTable(engine::Scene&) {
     shoe.raycastTarget = false;
     auto& dealer = dealerRect.gameObject().AddComponent<Controller::DealerController>();
     auto& dealerCards = engine::ui::MakeRect(canvas, "DealerCards", UiRect::Fill());
-    Label(canvas, "DealerLabel", {-190, 240}, {140, 40}, "Dealer", 24);
-    auto& dealerValue = Label(canvas, "DealerHandValue", {-190, 200}, {140, 44}, "0", 32);
+    engine::ui::MakeText(canvas, "DealerLabel", UiRect::Centered({-190, 240}, {140, 40}), "Dealer",
+                         24, Light);
+    auto& dealerValue = engine::ui::MakeText(
+        canvas, "DealerHandValue", UiRect::Centered({-190, 200}, {140, 44}), "0", 32, Light);
 
     auto& result =
         engine::ui::MakeText(canvas, "ResultText", UiRect::Centered({0, 110}, {500, 110}), {}, 30,
@@ -92,15 +88,21 @@ void BuildTable(engine::Scene&) {
     auto& left = MakeSplitHand(canvas, "LeftHand", {-170, -60});
     auto& right = MakeSplitHand(canvas, "RightHand", {70, -60});
     auto& playerCards = engine::ui::MakeRect(canvas, "PlayerCards", UiRect::Fill());
-    Label(canvas, "PlayerLabel", {-190, -160}, {140, 40}, "Player", 24);
-    auto& handValue = Label(canvas, "PlayerHandValue", {-190, -200}, {140, 44}, "0", 32);
-    auto& secondValue = Label(canvas, "PlayerSecondHandValue", {70, -200}, {140, 44}, "0", 32);
-    auto& betText = Label(canvas, "BetText", {-190, -240}, {140, 40}, "0", 26);
-    auto& splitBet = Label(canvas, "SplitedBet", {70, -240}, {140, 40}, "0", 26);
+    engine::ui::MakeText(canvas, "PlayerLabel", UiRect::Centered({-190, -160}, {140, 40}), "Player",
+                         24, Light);
+    auto& handValue = engine::ui::MakeText(
+        canvas, "PlayerHandValue", UiRect::Centered({-190, -200}, {140, 44}), "0", 32, Light);
+    auto& secondValue = engine::ui::MakeText(
+        canvas, "PlayerSecondHandValue", UiRect::Centered({70, -200}, {140, 44}), "0", 32, Light);
+    auto& betText = engine::ui::MakeText(canvas, "BetText",
+                                         UiRect::Centered({-190, -240}, {140, 40}), "0", 26, Light);
+    auto& splitBet = engine::ui::MakeText(canvas, "SplitedBet",
+                                          UiRect::Centered({70, -240}, {140, 40}), "0", 26, Light);
 
     auto& minus = engine::ui::MakeButton(canvas, "MinusButton",
                                          UiRect::Centered({-170, -300}, {80, 60}), "-");
-    auto& betAmount = Label(canvas, "BetAmount", {0, -300}, {220, 50}, "Bet 100", 30);
+    auto& betAmount = engine::ui::MakeText(
+        canvas, "BetAmount", UiRect::Centered({0, -300}, {220, 50}), "Bet 100", 30, Light);
     auto& plus =
         engine::ui::MakeButton(canvas, "PlusButton", UiRect::Centered({170, -300}, {80, 60}), "+");
 
@@ -127,7 +129,8 @@ void BuildTable(engine::Scene&) {
     auto& box =
         engine::ui::MakePanel(splitPanel.transform(), "Box", UiRect::Centered({0, 0}, {420, 240}),
                               {}, Color::Rgb(30, 60, 40));
-    Label(box.transform(), "Text", {0, 55}, {380, 60}, "Split your hand?", 30);
+    engine::ui::MakeText(box.transform(), "Text", UiRect::Centered({0, 55}, {380, 60}),
+                         "Split your hand?", 30, Light);
     Wire(engine::ui::MakeButton(box.transform(), "YesButton",
                                 UiRect::Centered({-90, -50}, {140, 64}), "Yes"),
          game, &Controller::GameController::HandSplitter);

@@ -28,6 +28,7 @@ public:
     static inline RouletteApi* instance = nullptr;
     static constexpr const char* kPath = wire::kRouletteSpin;
     static constexpr int kOfflineWonAmount = 1;
+    // The balance of a round played without the server (offline and the fixed answer).
     static constexpr int kOfflineBalance = 100;
 
     RequestRouletteBody body;

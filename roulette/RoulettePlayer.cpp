@@ -51,7 +51,7 @@ void RoulettePlayer::Start() {
     SetLastWin(0);
     SetBet(0);
     if (RouletteEvents::Offline() || !app::JSonWorker::instance)
-        SetBalance(kOfflineBalance);
+        SetBalance(RouletteApi::kOfflineBalance);
     else
         SetBalance(app::JSonWorker::instance->GetUserInfo().balance);
 }

@@ -14,8 +14,6 @@ namespace Roulette {
 
 class RoulettePlayer : public engine::Component {
 public:
-    static constexpr int kOfflineBalance = 100;
-
     engine::Text* BalanceLabel = nullptr;
     engine::Text* BetLabel = nullptr;
     engine::Text* WinLabel = nullptr;

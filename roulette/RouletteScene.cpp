@@ -118,20 +118,6 @@ void RegisterPictures() {
 #endif
 }
 
-engine::Text& Label(Transform& parent, std::string name, const UiRect& rect, std::string text,
-                    int size = 22, Color color = kCream) {
-    auto& label = engine::ui::MakeText(parent, std::move(name), rect, std::move(text), size, color);
-    label.raycastTarget = false;
-    return label;
-}
-
-Image& Picture(Transform& parent, std::string name, const UiRect& rect, std::string sprite,
-               Color color) {
-    auto& image = engine::ui::MakeImage(parent, std::move(name), rect, std::move(sprite), color);
-    image.raycastTarget = false;
-    return image;
-}
-
 engine::BoxCollider2D& Trigger(GameObject& object, Vec2 size) {
     auto& box = object.AddComponent<engine::BoxCollider2D>();
     box.SetSize(size);
@@ -144,14 +130,15 @@ engine::BoxCollider2D& Trigger(GameObject& object, Vec2 size) {
 template <class Field>
 Field& MakeField(Transform& table, std::string name, Vec2 canvasCentre, Vec2 size, int index,
                  std::string text, Color color = FieldLine) {
-    auto& image = Picture(table, std::move(name), UiRect::Centered(OnTable(canvasCentre), size),
-                          "rl_cell", color);
+    auto& image = engine::ui::MakePicture(
+        table, std::move(name), UiRect::Centered(OnTable(canvasCentre), size), "rl_cell", color);
     image.raycastTarget = true;
     GameObject& object = image.gameObject();
     object.SetLayer(kBetFieldLayer);
     Trigger(object, size);
     if (!text.empty()) {
-        auto& label = Label(object.transform(), "Label", UiRect::Fill(), std::move(text), 16);
+        auto& label = engine::ui::MakeText(object.transform(), "Label", UiRect::Fill(),
+                                           std::move(text), 16, kCream);
         label.wrap = false;
         label.bestFit = true;
     }
@@ -162,22 +149,25 @@ Field& MakeField(Transform& table, std::string name, Vec2 canvasCentre, Vec2 siz
 
 // The number cell: the icon is the cell's colour, the light a white overlay.
 GameObject& MakeCell(Transform* parent) {
-    auto& icon = Picture(*parent, "Item", UiRect::Centered({}, {kCell.x - 2, kCell.y - 2}),
-                         "rl_cell", Color::Black());
+    auto& icon =
+        engine::ui::MakePicture(*parent, "Item", UiRect::Centered({}, {kCell.x - 2, kCell.y - 2}),
+                                "rl_cell", Color::Black());
     icon.raycastTarget = true;
     GameObject& cell = icon.gameObject();
     cell.SetLayer(kBetFieldLayer);
     Trigger(cell, kCell);
-    auto& light = Picture(cell.transform(), "Light", UiRect::Fill(), "rl_cell", {1, 1, 1, 0});
-    auto& number = Label(cell.transform(), "Number", UiRect::Fill(), {}, 20, Color::White());
+    auto& light =
+        engine::ui::MakePicture(cell.transform(), "Light", UiRect::Fill(), "rl_cell", {1, 1, 1, 0});
+    auto& number =
+        engine::ui::MakeText(cell.transform(), "Number", UiRect::Fill(), {}, 20, Color::White());
     auto& item = cell.AddComponent<ChosenItem>();
     item.Icon = &icon;
     item.Light = &light;
     item.numberLabel = &number;
 
-    auto& streetImage =
-        Picture(cell.transform(), "Street",
-                UiRect::Centered({kCell.x / 2 + 10, 0}, {28, kCell.y - 6}), "rl_cell", FieldLine);
+    auto& streetImage = engine::ui::MakePicture(
+        cell.transform(), "Street", UiRect::Centered({kCell.x / 2 + 10, 0}, {28, kCell.y - 6}),
+        "rl_cell", FieldLine);
     streetImage.raycastTarget = true;
     GameObject& street = streetImage.gameObject();
     street.SetLayer(kBetFieldLayer);
@@ -211,26 +201,27 @@ GameObject& MakeCursor(Transform* parent) {
 }
 
 GameObject& MakeStakeLabel(Transform* parent) {
-    auto& text = Label(*parent, "BetText", UiRect::Centered({}, {60, 22}), {}, 16,
-                       Color::Rgb(255, 240, 120));
+    auto& text = engine::ui::MakeText(*parent, "BetText", UiRect::Centered({}, {60, 22}), {}, 16,
+                                      Color::Rgb(255, 240, 120));
     auto& label = text.gameObject().AddComponent<BetTextController>();
     label.betText = &text;
     return text.gameObject();
 }
 
 GameObject& MakeHistoryEntry(Transform* parent) {
-    auto& back = Picture(*parent, "Result", UiRect::Centered({}, {40, 40}), "rl_cell",
-                         Color::Rgb(150, 150, 150));
-    Label(back.transform(), "Text", UiRect::Fill(), {}, 20);
+    auto& back = engine::ui::MakePicture(*parent, "Result", UiRect::Centered({}, {40, 40}),
+                                         "rl_cell", Color::Rgb(150, 150, 150));
+    engine::ui::MakeText(back.transform(), "Text", UiRect::Fill(), {}, 20, kCream);
     return back.gameObject();
 }
 
 engine::Text& Counter(Transform& canvas, std::string name, std::string caption, float x) {
     auto& box =
         engine::ui::MakeRect(canvas, name + "Counter", UiRect::Centered({x, 392}, {126, 56}));
-    Label(box, "Caption", UiRect::Anchored({0.5f, 1}, {0, 0}, {126, 22}), std::move(caption), 16,
-          kGold);
-    return Label(box, std::move(name), UiRect::Anchored({0.5f, 0}, {0, 0}, {126, 34}), "0", 24);
+    engine::ui::MakeText(box, "Caption", UiRect::Anchored({0.5f, 1}, {0, 0}, {126, 22}),
+                         std::move(caption), 16, kGold);
+    return engine::ui::MakeText(box, std::move(name),
+                                UiRect::Anchored({0.5f, 0}, {0, 0}, {126, 34}), "0", 24, kCream);
 }
 
 const std::vector<Color> NumberColours() {
@@ -260,8 +251,8 @@ UiRect Fraction(float low, float high) {
 }
 
 GameObject& MakeBall(Transform* parent, float radius, const char* name) {
-    auto& ball =
-        Picture(*parent, name, UiRect::Centered({0, radius}, kBallSize), "rl_ball", Color::White());
+    auto& ball = engine::ui::MakePicture(*parent, name, UiRect::Centered({0, radius}, kBallSize),
+                                         "rl_ball", Color::White());
     return ball.gameObject();
 }
 GameObject& MakeRestingBall(Transform* parent) {
@@ -279,17 +270,19 @@ RouletteSpin& BuildWheel(Transform& canvas, RouletteController& table,
     auto& holder =
         engine::ui::MakeRect(canvas, "WheelHolder", UiRect::Centered(kWheelSmallAt, {0, 0}));
     holder.SetLocalScale({kWheelHolderScale, kWheelHolderScale, 1});
-    auto& rim = Picture(holder, "Wheel", UiRect::Centered({}, {kWheelSmall, kWheelSmall}),
-                        "rl_ball", Color::Rgb(90, 50, 20));
+    auto& rim =
+        engine::ui::MakePicture(holder, "Wheel", UiRect::Centered({}, {kWheelSmall, kWheelSmall}),
+                                "rl_ball", Color::Rgb(90, 50, 20));
     auto& wheel = static_cast<RectTransform&>(rim.transform());
     const std::vector<int>& pockets = WheelOrder();
     for (size_t p = 0; p < pockets.size(); ++p) {
         int number = pockets[p];
         Color colour = number == 0 ? ZeroGreen : colours[number - 1];
-        Picture(wheel, "Pocket" + std::to_string(p), Fraction(0.02f, 0.98f),
-                PocketSprite(static_cast<int>(p)), colour);
+        engine::ui::MakePicture(wheel, "Pocket" + std::to_string(p), Fraction(0.02f, 0.98f),
+                                PocketSprite(static_cast<int>(p)), colour);
     }
-    Picture(wheel, "Hub", Fraction(0.25f, 0.75f), "rl_ball", Color::Rgb(200, 160, 60));
+    engine::ui::MakePicture(wheel, "Hub", Fraction(0.25f, 0.75f), "rl_ball",
+                            Color::Rgb(200, 160, 60));
     auto& balls = engine::ui::MakeRect(wheel, "CircleHolder", UiRect::Centered({}, {0, 0}));
 
     auto& spin = rim.gameObject().AddComponent<RouletteSpin>();
@@ -337,19 +330,20 @@ void BuildPayTable(Transform& canvas, RouletteController& table,
                    RoulettePaytableController& paytable) {
     engine::Button* close = nullptr;
     Transform& box = Overlay(canvas, "PayTable", {440, 620}, close);
-    Label(box, "Title", UiRect::Anchored({0.5f, 1}, {0, -20}, {400, 50}), "Pay table", 32, kInk);
+    engine::ui::MakeText(box, "Title", UiRect::Anchored({0.5f, 1}, {0, -20}, {400, 50}),
+                         "Pay table", 32, kInk);
     static const char* names[] = {"Straight", "Split", "Street",         "Corner",
                                   "Five",     "Line",  "Dozen / Column", "Even chance"};
     int row = 0;
     for (auto [covered, multiplier] : table.WinRules) {
         float y = -90.f - 52.f * row;
         std::string label = names[row];
-        Label(box, "Rule" + std::to_string(covered) + "Name",
-              UiRect::Anchored({0, 1}, {30, y}, {250, 44}),
-              label + " (" + std::to_string(covered) + ")", 22, kInk);
-        Label(box, "Rule" + std::to_string(covered) + "Pays",
-              UiRect::Anchored({1, 1}, {-30, y}, {120, 44}), std::to_string(multiplier) + " : 1",
-              22, kInk);
+        engine::ui::MakeText(box, "Rule" + std::to_string(covered) + "Name",
+                             UiRect::Anchored({0, 1}, {30, y}, {250, 44}),
+                             label + " (" + std::to_string(covered) + ")", 22, kInk);
+        engine::ui::MakeText(box, "Rule" + std::to_string(covered) + "Pays",
+                             UiRect::Anchored({1, 1}, {-30, y}, {120, 44}),
+                             std::to_string(multiplier) + " : 1", 22, kInk);
         ++row;
     }
     auto& show = engine::ui::MakeButton(
@@ -363,11 +357,14 @@ void BuildPayTable(Transform& canvas, RouletteController& table,
 void BuildOptions(Transform& canvas, RoulettePaytableController& paytable) {
     engine::Button* close = nullptr;
     Transform& box = Overlay(canvas, "Options", {440, 360}, close);
-    Label(box, "Title", UiRect::Anchored({0.5f, 1}, {0, -20}, {400, 50}), "Options", 32, kInk);
-    Label(box, "MusicLabel", UiRect::Anchored({0, 1}, {30, -100}, {120, 40}), "Music", 22, kInk);
+    engine::ui::MakeText(box, "Title", UiRect::Anchored({0.5f, 1}, {0, -20}, {400, 50}), "Options",
+                         32, kInk);
+    engine::ui::MakeText(box, "MusicLabel", UiRect::Anchored({0, 1}, {30, -100}, {120, 40}),
+                         "Music", 22, kInk);
     auto& music = engine::ui::MakeSlider(box, "MusicSlider",
                                          UiRect::Anchored({1, 1}, {-30, -100}, {240, 30}));
-    Label(box, "SoundLabel", UiRect::Anchored({0, 1}, {30, -170}, {120, 40}), "Sound", 22, kInk);
+    engine::ui::MakeText(box, "SoundLabel", UiRect::Anchored({0, 1}, {30, -170}, {120, 40}),
+                         "Sound", 22, kInk);
     auto& sound = engine::ui::MakeSlider(box, "SoundSlider",
                                          UiRect::Anchored({1, 1}, {-30, -170}, {240, 30}));
     auto& options = box.gameObject().AddComponent<app::OptionsController>();
@@ -394,7 +391,8 @@ void BuildTableFields(RouletteController& table, RectTransform& panel) {
 
     auto& zero = MakeField<ZeroController>(panel, "Zero", {kFirstColumnX + kCell.x, 180},
                                            {3 * kCell.x - 2, 38}, -1, "0", ZeroGreen);
-    auto& zeroLight = Picture(zero.transform(), "Light", UiRect::Fill(), "rl_cell", {1, 1, 1, 0});
+    auto& zeroLight =
+        engine::ui::MakePicture(zero.transform(), "Light", UiRect::Fill(), "rl_cell", {1, 1, 1, 0});
     zero.Light = &zeroLight;
     table.ZeroItem = &zero;
 
@@ -437,7 +435,8 @@ void BuildScreen(engine::Scene&) {
     auto& back = engine::ui::MakeButton(
         canvas, "BackButton", UiRect::Centered({-215, 445}, {100, 48}), "Back", "button", 20);
     back.gameObject().AddComponent<app::BackToMainScreenBttn>();
-    Label(canvas, "Title", UiRect::Centered({0, 445}, {240, 48}), "Roulette", 30, kGold);
+    engine::ui::MakeText(canvas, "Title", UiRect::Centered({0, 445}, {240, 48}), "Roulette", 30,
+                         kGold);
 
     auto& player = root.AddComponent<RoulettePlayer>();
     player.BalanceLabel = &Counter(canvas, "Balance", "Balance", -195);
@@ -465,14 +464,18 @@ void BuildScreen(engine::Scene&) {
     table.loseSound = engine::AudioClips::Get("RouletteLose");
 
     table.WinBetPosition =
-        &Picture(canvas, "WinTray", UiRect::Centered({236, -150}, {56, 56}), "rl_tray", kGold)
+        &engine::ui::MakePicture(canvas, "WinTray", UiRect::Centered({236, -150}, {56, 56}),
+                                 "rl_tray", kGold)
              .transform();
-    table.LoseBetPosition = &Picture(canvas, "LoseTray", UiRect::Centered({236, 100}, {56, 56}),
-                                     "rl_tray", Color::Rgb(150, 150, 150))
-                                 .transform();
+    table.LoseBetPosition =
+        &engine::ui::MakePicture(canvas, "LoseTray", UiRect::Centered({236, 100}, {56, 56}),
+                                 "rl_tray", Color::Rgb(150, 150, 150))
+             .transform();
 
-    Label(canvas, "WinTrayLabel", UiRect::Centered({236, -190}, {70, 24}), "Won", 16, kGold);
-    Label(canvas, "LoseTrayLabel", UiRect::Centered({236, 60}, {70, 24}), "Lost", 16, kCream);
+    engine::ui::MakeText(canvas, "WinTrayLabel", UiRect::Centered({236, -190}, {70, 24}), "Won", 16,
+                         kGold);
+    engine::ui::MakeText(canvas, "LoseTrayLabel", UiRect::Centered({236, 60}, {70, 24}), "Lost", 16,
+                         kCream);
 
     auto& history =
         engine::ui::MakeRect(canvas, "History", UiRect::Centered({-110, 300}, {300, 44}));
@@ -484,8 +487,8 @@ void BuildScreen(engine::Scene&) {
 
     // Chip buttons, with the arrow under the chosen one.
     auto& chipRow = engine::ui::MakeRect(canvas, "Chips", UiRect::Centered({0, -362}, {500, 70}));
-    auto& arrow = Picture(canvas, "Arrow", UiRect::Centered({-200, -408}, {28, 20}), "rl_arrow",
-                          Color::White());
+    auto& arrow = engine::ui::MakePicture(canvas, "Arrow", UiRect::Centered({-200, -408}, {28, 20}),
+                                          "rl_arrow", Color::White());
     std::vector<int> values{1, 5, 10, 50, 100};
     for (size_t k = 0; k < values.size(); ++k) {
         int amount = values[k];

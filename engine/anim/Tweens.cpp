@@ -18,45 +18,6 @@ namespace {
 
 using detail::TweenCore;
 
-// ------------------------------------------------------------ value arithmetic
-
-float Add(float a, float b) {
-    return a + b;
-}
-float Sub(float a, float b) {
-    return a - b;
-}
-float Mul(float a, float s) {
-    return a * s;
-}
-Vec2 Add(Vec2 a, Vec2 b) {
-    return a + b;
-}
-Vec2 Sub(Vec2 a, Vec2 b) {
-    return a - b;
-}
-Vec2 Mul(Vec2 a, float s) {
-    return a * s;
-}
-Vec3 Add(Vec3 a, Vec3 b) {
-    return a + b;
-}
-Vec3 Sub(Vec3 a, Vec3 b) {
-    return a - b;
-}
-Vec3 Mul(Vec3 a, float s) {
-    return a * s;
-}
-Color Add(Color a, Color b) {
-    return {a.r + b.r, a.g + b.g, a.b + b.b, a.a + b.a};
-}
-Color Sub(Color a, Color b) {
-    return {a.r - b.r, a.g - b.g, a.b - b.b, a.a - b.a};
-}
-Color Mul(Color a, float s) {
-    return {a.r * s, a.g * s, a.b * s, a.a * s};
-}
-
 // ----------------------------------------------------------------- tween kinds
 
 template <class T>
@@ -72,20 +33,19 @@ public:
         if (type != typeid(T)) return false;
         endValue = *static_cast<const T*>(value);
         if (startedUp && snap) startValue = getter();
-        if (startedUp && relative) endValue = Add(startValue, endValue);
+        if (startedUp && relative) endValue = startValue + endValue;
         return true;
     }
 
 protected:
     void Startup() override {
         if (!startGiven) startValue = getter();
-        if (relative) endValue = Add(startValue, endValue);
+        if (relative) endValue = startValue + endValue;
     }
     void Apply(float eased, int loop) override {
-        T change = Sub(endValue, startValue);
-        T base = loopType == LoopType::Incremental ? Add(startValue, Mul(change, float(loop)))
-                                                   : startValue;
-        setter(Add(base, Mul(change, eased)));
+        T change = endValue - startValue;
+        T base = loopType == LoopType::Incremental ? startValue + change * float(loop) : startValue;
+        setter(base + change * eased);
     }
 };
 

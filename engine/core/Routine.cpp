@@ -144,16 +144,12 @@ Routine::promise_type::WaitAwaiter Routine::promise_type::await_transform(WaitRe
     });
 }
 
-Routine::promise_type::WaitAwaiter Routine::promise_type::await_transform(const WaitUntil& wait) {
-    std::shared_ptr<std::function<bool()>> predicate = wait.Take();
-    return Wait(this, Phase::Update,
-                [predicate] { return !predicate || !*predicate || (*predicate)(); });
-}
-
-Routine::promise_type::WaitAwaiter Routine::promise_type::await_transform(const WaitWhile& wait) {
-    std::shared_ptr<std::function<bool()>> predicate = wait.Take();
-    return Wait(this, Phase::Update,
-                [predicate] { return !predicate || !*predicate || !(*predicate)(); });
+Routine::promise_type::WaitAwaiter Routine::promise_type::AwaitPredicate(
+    std::unique_ptr<std::function<bool()>> owned, bool readyWhen) {
+    std::shared_ptr<std::function<bool()>> predicate = std::move(owned);
+    return Wait(this, Phase::Update, [predicate, readyWhen] {
+        return !predicate || !*predicate || (*predicate)() == readyWhen;
+    });
 }
 
 std::coroutine_handle<> Routine::promise_type::ChildAwaiter::await_suspend(Handle) noexcept {

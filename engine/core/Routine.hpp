@@ -37,31 +37,35 @@ struct WaitSeconds {
 struct WaitRealtime {
     double seconds;
 };
-// The predicate lives on the heap and is owned by the routine that awaits it:
-// g++ 12 may destroy a co_await operand twice, so an awaitable made in the
-// co_await expression must be trivially destructible.
-class WaitUntil {
+// A heap value whose ownership passes to the first Take(). Trivially
+// destructible on purpose: g++ 12 may destroy a co_await operand twice, so
+// an awaitable made in the co_await expression must own nothing itself; the
+// routine that awaits it takes the value. Never taken, it leaks.
+template <class T>
+class Handover {
 public:
-    template <class F>
-    WaitUntil(F&& predicate) : predicate_(new std::function<bool()>(std::forward<F>(predicate))) {}
-    std::unique_ptr<std::function<bool()>> Take() const {
-        return std::unique_ptr<std::function<bool()>>(std::exchange(predicate_, nullptr));
-    }
+    explicit Handover(T* value) : value_(value) {}
+    std::unique_ptr<T> Take() const { return std::unique_ptr<T>(std::exchange(value_, nullptr)); }
 
 private:
-    mutable std::function<bool()>* predicate_;
+    mutable T* value_;
 };
-class WaitWhile {
+
+// Waits, checked in each routine pass, until the predicate reads `ReadyWhen`.
+template <bool ReadyWhen>
+class WaitCondition {
 public:
+    static constexpr bool kReadyWhen = ReadyWhen;
     template <class F>
-    WaitWhile(F&& predicate) : predicate_(new std::function<bool()>(std::forward<F>(predicate))) {}
-    std::unique_ptr<std::function<bool()>> Take() const {
-        return std::unique_ptr<std::function<bool()>>(std::exchange(predicate_, nullptr));
-    }
+    WaitCondition(F&& predicate)
+        : predicate_(new std::function<bool()>(std::forward<F>(predicate))) {}
+    std::unique_ptr<std::function<bool()>> Take() const { return predicate_.Take(); }
 
 private:
-    mutable std::function<bool()>* predicate_;
+    Handover<std::function<bool()>> predicate_;
 };
+using WaitUntil = WaitCondition<true>;
+using WaitWhile = WaitCondition<false>;
 
 namespace detail {
 struct RoutineState;
@@ -121,9 +125,14 @@ struct Routine::promise_type {
     WaitAwaiter await_transform(EndOfFrame);
     WaitAwaiter await_transform(WaitSeconds wait);
     WaitAwaiter await_transform(WaitRealtime wait);
-    WaitAwaiter await_transform(const WaitUntil& wait);
-    WaitAwaiter await_transform(const WaitWhile& wait);
+    template <bool ReadyWhen>
+    WaitAwaiter await_transform(const WaitCondition<ReadyWhen>& wait) {
+        return AwaitPredicate(wait.Take(), ReadyWhen);
+    }
     ChildAwaiter await_transform(Routine child) { return ChildAwaiter{std::move(child), this}; }
+
+private:
+    WaitAwaiter AwaitPredicate(std::unique_ptr<std::function<bool()>> predicate, bool readyWhen);
 };
 
 // Stops a running routine; reads as not running once it ended or was stopped.

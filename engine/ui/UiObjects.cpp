@@ -73,6 +73,13 @@ Image& MakeImage(Transform& parent, std::string name, const UiRect& rect, std::s
     return image;
 }
 
+Image& MakePicture(Transform& parent, std::string name, const UiRect& rect, std::string sprite,
+                   Color color) {
+    auto& image = MakeImage(parent, std::move(name), rect, std::move(sprite), color);
+    image.raycastTarget = false;
+    return image;
+}
+
 Image& MakePanel(Transform& parent, std::string name, const UiRect& rect, std::string sprite,
                  Color color) {
     return MakeImage(parent, std::move(name), rect, std::move(sprite), color);

@@ -52,9 +52,13 @@ Camera& MakeCamera(std::string name = "Main Camera", float orthographicSize = 5)
 RectTransform& MakeRect(Transform& parent, std::string name, const UiRect& rect);
 Image& MakeImage(Transform& parent, std::string name, const UiRect& rect, std::string sprite = {},
                  Color color = Color::White());
+// An Image only shown: it takes no clicks, so what lies behind it does.
+Image& MakePicture(Transform& parent, std::string name, const UiRect& rect, std::string sprite,
+                   Color color = Color::White());
 // An Image used as a backdrop: a raycast target, so it takes the clicks behind it.
 Image& MakePanel(Transform& parent, std::string name, const UiRect& rect, std::string sprite = {},
                  Color color = Color::White());
+// A label: a Text, which takes no clicks.
 Text& MakeText(Transform& parent, std::string name, const UiRect& rect, std::string text,
                int fontSize = 28, Color color = Color::Black(),
                TextAnchor alignment = TextAnchor::MiddleCenter);
