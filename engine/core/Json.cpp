@@ -20,4 +20,9 @@ void RequireObject(const nlohmann::ordered_json& j, const char* type) {
         throw ReadError(std::string(type) + " must be a JSON object, but is " + j.type_name());
 }
 
+void FailNumber(const nlohmann::ordered_json& j, const char* wanted) {
+    throw ReadError(std::string(wanted) + " is needed, not " +
+                    (j.is_number() ? j.dump() : std::string(j.type_name())));
+}
+
 }  // namespace engine::json::detail

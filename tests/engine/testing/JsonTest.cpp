@@ -101,6 +101,46 @@ TEST(Json, BadInputGivesNoRecordAndNeverThrows) {
     }
 }
 
+TEST(Json, ANumberThatDoesNotFitItsFieldFailsTheRead) {
+    struct Case {
+        const char* text;
+        bool reads;
+    };
+    const Case cases[] = {
+        {R"({"balance": 2147483647})", true},
+        {R"({"balance": -2147483648})", true},
+        {R"({"balance": 2147483648})", false},
+        {R"({"balance": -2147483649})", false},
+        {R"({"balance": 1099511627776})", false},  // 2^40 would show as 0
+        {R"({"balance": 18446744073709551615})", false},
+        {R"({"balance": 1.5})", false},
+        {R"({"balance": 5.0})", false},
+        {R"({"balance": 1e308})", false},
+        {R"({"bonus": 4294967296})", false},
+        {R"({"bonus": 2.5})", false},
+        {R"({"items": [{"count": 3000000000}]})", false},
+        {R"({"ratio": 0.25})", true},
+        {R"({"ratio": 7})", true},
+        {R"({"ratio": -3.4e38})", true},
+        {R"({"ratio": 1e308})", false},
+        {R"({"ratio": -1e39})", false},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        auto p = Parse<Player>(c.text, &error);
+        EXPECT_EQ(p.has_value(), c.reads) << c.text << ": " << error;
+        if (!c.reads) {
+            EXPECT_FALSE(error.empty()) << c.text;
+        }
+    }
+    auto wide = Parse<std::vector<int64_t>>(nlohmann::ordered_json::parse("[1099511627776, -5]"));
+    ASSERT_TRUE(wide);
+    EXPECT_EQ((*wide)[0], int64_t(1) << 40);
+    EXPECT_FALSE(
+        Parse<std::vector<int64_t>>(nlohmann::ordered_json::parse("[9223372036854775808]")));
+    EXPECT_FALSE(Parse<std::vector<int>>(nlohmann::ordered_json::parse("[1, 2.5]")));
+}
+
 TEST(Json, ParsesFromAValueAndVectorsOfRecords) {
     auto value = nlohmann::ordered_json::parse(R"([{"name": "a", "count": 1}, {"name": "b"}])");
     auto items = Parse<std::vector<Item>>(value);
