@@ -26,8 +26,17 @@ void SendUnknownAccount(httplib::Response& res) {
 }  // namespace
 
 void AddAccountRoutes(Router& router, Services& services) {
-    router.Post(wire::kTokenGuest, [&services](const httplib::Request&, httplib::Response& res) {
+    router.Post(wire::kTokenGuest, [&services](const httplib::Request& req,
+                                               httplib::Response& res) {
         int64_t now = services.NowMs();
+        if (!services.guestSignUps.Allow(req.remote_addr, now)) {
+            int64_t waitSeconds = (services.guestSignUps.WaitMs(req.remote_addr, now) + 999) / 1000;
+            res.set_header("Retry-After", std::to_string(waitSeconds));
+            http::SendError(res, 429, "too_many_requests",
+                            "This address made the most guest accounts allowed for now.",
+                            "Too many new accounts from here. Please try again later.");
+            return;
+        }
         Account account =
             services.WithRng([&](Rng& rng) { return services.accounts.NewGuest(rng, now); });
         IssuedToken token = services.accounts.IssueToken(now);

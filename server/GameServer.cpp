@@ -28,6 +28,8 @@ std::string ValidateConfig(const ServerConfig& c) {
     }
     if (c.adReward < 0) return "the video reward must not be negative";
     if (c.adRewardInterval.count() < 0) return "the video reward interval must not be negative";
+    if (c.guestSignUpsPerAddress < 0) return "the guest sign-up limit must not be negative";
+    if (c.guestSignUpWindow.count() < 1) return "the guest sign-up window must be positive";
     if (c.boardTopSize < 1) return "the board top size must be at least 1";
     if (c.boardCallerCap < c.boardTopSize) return "the board cap must be at least the top size";
     return "";

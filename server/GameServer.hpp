@@ -26,6 +26,9 @@ struct ServerConfig {
     std::chrono::seconds tokenLifetime = std::chrono::hours(24 * 30);
     int adReward = 100;
     std::chrono::milliseconds adRewardInterval = std::chrono::minutes(5);
+    // Guest accounts one address may make per window; 0 turns the limit off.
+    int guestSignUpsPerAddress = 20;
+    std::chrono::milliseconds guestSignUpWindow = std::chrono::minutes(10);
     int boardTopSize = 100;
     int boardCallerCap = 1000;
 

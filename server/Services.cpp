@@ -22,6 +22,7 @@ Services::Services(const ServerConfig& config, Store& store)
       store(store),
       accounts(AccountSettingsOf(config)),
       scoreboard(config.boardTopSize, config.boardCallerCap),
+      guestSignUps(config.guestSignUpsPerAddress, config.guestSignUpWindow),
       rng_(config.seed) {}
 
 int64_t Services::NowMs() const {

@@ -11,6 +11,7 @@
 #include "server/GameServer.hpp"
 #include "server/Rng.hpp"
 #include "server/Scoreboard.hpp"
+#include "server/SignUpLimit.hpp"
 #include "server/Store.hpp"
 
 namespace server {
@@ -23,6 +24,7 @@ public:
     Store& store;
     const Accounts accounts;
     const Scoreboard scoreboard;
+    SignUpLimit guestSignUps;
 
     int64_t NowMs() const;
 

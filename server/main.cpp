@@ -35,6 +35,12 @@ int main(int argc, char** argv) {
     app.add_option("--ad-interval", adIntervalSeconds,
                    "Seconds between two paid rewarded videos of one player")
         ->capture_default_str();
+    app.add_option("--guest-limit", config.guestSignUpsPerAddress,
+                   "Guest accounts one address may make per window; 0: no limit")
+        ->capture_default_str();
+    int64_t guestWindowSeconds = config.guestSignUpWindow.count() / 1000;
+    app.add_option("--guest-window", guestWindowSeconds, "Seconds of the guest sign-up window")
+        ->capture_default_str();
     app.add_option("--board-top", config.boardTopSize, "Rows of the scoreboard's top")
         ->capture_default_str();
     app.add_option("--board-cap", config.boardCallerCap,
@@ -46,6 +52,7 @@ int main(int argc, char** argv) {
     config.logRequests = !quiet;
     config.tokenLifetime = std::chrono::seconds(tokenSeconds);
     config.adRewardInterval = std::chrono::seconds(adIntervalSeconds);
+    config.guestSignUpWindow = std::chrono::seconds(guestWindowSeconds);
 
     // Blocked before the server's threads exist, so only sigwait below sees them.
     sigset_t stopSignals;

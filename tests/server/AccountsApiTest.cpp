@@ -1,6 +1,7 @@
 // Accounts, tokens and the user record, over HTTP against an in-process server.
 #include <regex>
 
+#include "server/SignUpLimit.hpp"
 #include "tests/server/ServerTestSupport.hpp"
 
 namespace server::testing {
@@ -173,6 +174,42 @@ TEST(PlayTokenLogin, AVerifiedPlayTokenLogsInItsAccountOnly) {
                              R"({"playToken":"proof","username":7})"}) {
         EXPECT_EQ(api.Post("/api/token/create", body).status, 400) << body;
     }
+}
+
+TEST(GuestSignUps, OneAddressMakesAtMostTheLimitPerWindow) {
+    std::atomic<int64_t> offsetMs{0};
+    ServerConfig config = TestConfig(&offsetMs);
+    config.guestSignUpsPerAddress = 3;
+    config.guestSignUpWindow = std::chrono::minutes(10);
+    GameServer server(config);
+    ASSERT_TRUE(server.Start());
+    ApiClient api(server.Port());
+    std::string token;
+    for (int i = 0; i < 3; ++i) token = api.Guest();
+    auto refused = api.Post("/api/token/guest", "asfas", {}, "application/x-www-form-urlencoded");
+    EXPECT_EQ(refused.status, 429);
+    EXPECT_EQ(refused.json()["error"], "too_many_requests");
+    EXPECT_EQ(refused.json()["status"], 429);
+    EXPECT_FALSE(refused.json()["message"].get<std::string>().empty());
+    EXPECT_EQ(api.Board(token, "balance").json().size(), 3u);  // no account was made
+
+    offsetMs += std::chrono::milliseconds(std::chrono::minutes(10)).count();
+    api.Guest();
+}
+
+TEST(GuestSignUps, TheWindowIsPerAddressAndZeroIsNoLimit) {
+    SignUpLimit limit(2, std::chrono::seconds(60));
+    EXPECT_TRUE(limit.Allow("10.0.0.1", 0));
+    EXPECT_TRUE(limit.Allow("10.0.0.1", 1000));
+    EXPECT_FALSE(limit.Allow("10.0.0.1", 2000));
+    EXPECT_EQ(limit.WaitMs("10.0.0.1", 2000), 58000);
+    EXPECT_TRUE(limit.Allow("10.0.0.2", 2000));
+    EXPECT_FALSE(limit.Allow("10.0.0.1", 59999));
+    EXPECT_TRUE(limit.Allow("10.0.0.1", 60000));
+    EXPECT_EQ(limit.WaitMs("10.0.0.1", 60000), 0);
+
+    SignUpLimit none(0, std::chrono::seconds(60));
+    for (int i = 0; i < 100; ++i) EXPECT_TRUE(none.Allow("10.0.0.1", i));
 }
 
 TEST_F(AccountsApi, StatisticsCountVisitsPerGameAndRefuseOtherNames) {

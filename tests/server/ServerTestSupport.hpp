@@ -117,6 +117,7 @@ inline ServerConfig TestConfig(std::atomic<int64_t>* clockOffsetMs) {
     ServerConfig config;
     config.dbPath = ":memory:";
     config.logRequests = false;
+    config.guestSignUpsPerAddress = 0;  // the suites make many guests from one address
     if (clockOffsetMs) {
         config.clock = [clockOffsetMs] {
             return std::chrono::system_clock::now() +
