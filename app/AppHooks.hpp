@@ -6,6 +6,7 @@
 // exist. Owners set their
 // hook when they start (or when they become active) and reset it when they
 // stop; the static reset empties them all.
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -13,8 +14,9 @@
 #include "engine/core/Statics.hpp"
 
 namespace engine {
+class Button;
 class GameObject;
-}
+}  // namespace engine
 
 namespace app {
 
@@ -57,6 +59,11 @@ struct AppHooks {
 
     // Adverts: whether a rewarded video is loaded and ready.
     static inline engine::Hook<bool()> IsRewardedVideoReady;
+    // Adverts: puts a scene's button behind a rewarded video (a click shows one, a
+    // watched one runs `rewards` once) and enters it in its scene's availability
+    // checker; false while there are no adverts, and the caller then grants on click.
+    static inline engine::Hook<bool(engine::Button& button, std::function<void()> rewards)>
+        AddRewardedVideoButton;
 
 private:
     static inline engine::StaticReset reset_{[] {
@@ -75,6 +82,7 @@ private:
         ClearSessionData.Reset();
         ClearAllBingoEvents.Reset();
         IsRewardedVideoReady.Reset();
+        AddRewardedVideoButton.Reset();
     }};
 };
 

@@ -303,6 +303,7 @@ engine::Routine JSonWorker::UpdateMoneyFromAds() {
         co_return;
     }
     Log::Info("done");
+    if (auto refusal = ReadRefusal(request.Text())) AdsCreditRefused.Invoke(*refusal);
     UpdateUserInfo();
 }
 

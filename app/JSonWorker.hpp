@@ -27,6 +27,9 @@ public:
     static inline JSonWorker* instance = nullptr;
     // Raise to ask for a refresh of the user record; the enabled session client listens.
     static inline engine::Event<> UpdateUserInfoAction;
+    // A video credit the server refused: UpdateMoneyFromAds reads its answer for
+    // nothing else, so this is how a screen can say why no coins came.
+    static inline engine::Event<const Error&> AdsCreditRefused;
 
     static constexpr const char* kPlayerIdKey = "Player_id";
     static constexpr const char* kUserLevelKey = "UserLevel";
@@ -88,6 +91,7 @@ private:
     static inline engine::StaticReset reset_{[] {
         instance = nullptr;
         UpdateUserInfoAction.Clear();
+        AdsCreditRefused.Clear();
     }};
 };
 

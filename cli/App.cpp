@@ -13,11 +13,15 @@
 #include "cli/LaunchSettings.hpp"
 #include "cli/Options.hpp"
 #include "cli/ScriptRunner.hpp"
+#include "engine/audio/AudioBackend.hpp"
+#include "engine/audio/SdlMixerBackend.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/net/Url.hpp"
+#include "engine/platform/AdsSdk.hpp"
+#include "engine/platform/SimulatedAdsSdk.hpp"
 #include "engine/render/PictureMap.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/ui/Input.hpp"
@@ -145,6 +149,7 @@ int RunCasino(int argc, const char* const* argv, std::ostream& out, std::ostream
 #endif
     }
 
+    if (auto* simulated = engine::Ads::Simulated()) simulated->SetFill(o.ads != "none");
     RegisterDemoScene();
     RegisterGameScenes(settings);
     const auto& entry = engine::SceneManager::GetEntry();
@@ -162,6 +167,8 @@ int RunCasino(int argc, const char* const* argv, std::ostream& out, std::ostream
     int rc = 0;
     {
         FrameLoop loop(std::move(window), rendererConfig);
+        // The device opens on the first sound; without one the game stays silent, warned once.
+        engine::Audio::Use<engine::SdlMixerBackend>();
 #ifdef CASINO_NET
         engine::net::Install();
 #endif
@@ -197,6 +204,7 @@ int RunCasino(int argc, const char* const* argv, std::ostream& out, std::ostream
         }
         engine::Runtime::SendApplicationQuit();
         engine::Runtime::Reset();
+        engine::Audio::SetBackend(nullptr);
     }
     return rc;
 }

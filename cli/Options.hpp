@@ -19,6 +19,7 @@ struct Options {
     std::string script;
     std::optional<uint64_t> seed;
     std::string logLevel = "info";
+    std::string ads = "available";  // the simulated advert network's fill: available or none
 };
 
 struct ParsedOptions {

@@ -1,11 +1,14 @@
 #include "engine/audio/AudioClip.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 
+#include "engine/audio/SoundTheme.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Statics.hpp"
 
@@ -119,7 +122,34 @@ double OggLength(const std::vector<unsigned char>& b, std::string& error) {
 
 struct Registry {
     std::map<std::string, AudioClipPtr, std::less<>> clips;
-    std::filesystem::path root = "assets";
+    std::filesystem::path root = AudioClips::DefaultAssetRoot();
+    std::filesystem::path rendered = AudioClips::DefaultRenderedFolder();
+    std::optional<SoundTheme> theme;  // loaded on the first lookup that needs it
+    bool themeLoaded = false;
+    bool themeMissingWarned = false;
+
+    void Forget() {
+        clips.clear();
+        theme.reset();
+        themeLoaded = false;
+        themeMissingWarned = false;
+    }
+
+    const SoundTheme* Theme() {
+        if (!themeLoaded) {
+            themeLoaded = true;
+            auto file = root / "sounds" / "theme.txt";
+            std::error_code ec;
+            if (std::filesystem::exists(file, ec)) {
+                std::string error;
+                theme = SoundTheme::Load(file, &error);
+                if (!theme)
+                    Log::Warning("Sound theme map " + file.string() + " is unusable (" + error +
+                                 "); generated tones play instead");
+            }
+        }
+        return theme ? &*theme : nullptr;
+    }
 };
 
 Registry& Clips() {
@@ -127,9 +157,44 @@ Registry& Clips() {
     return registry;
 }
 
-// Clips are immutable, so a reset only forgets them; the asset root is the
-// app's setting and stays.
-StaticReset clipsReset{[] { Clips().clips.clear(); }};
+// Clips are immutable, so a reset only forgets them; the folders are the
+// app's settings and stay.
+StaticReset clipsReset{[] { Clips().Forget(); }};
+
+bool IsFile(const std::filesystem::path& file) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(file, ec);
+}
+
+bool IsOgg(const std::filesystem::path& file) {
+    return file.extension() == ".ogg" || file.extension() == ".oga";
+}
+
+// The clip of `file`, or nullptr after one warning when the file is damaged.
+AudioClipPtr Usable(std::string_view name, const std::filesystem::path& file, float gain = 1) {
+    std::string error;
+    auto clip = AudioClip::FromFile(std::string(name), file, &error, gain);
+    if (!clip)
+        Log::Warning("Sound file " + file.string() + " is unusable (" + error +
+                     "); a generated tone plays instead");
+    return clip;
+}
+
+AudioClipPtr FromTheme(Registry& r, std::string_view name) {
+    const SoundTheme* theme = r.Theme();
+    const SoundTheme::Sound* sound = theme ? theme->SoundFor(name) : nullptr;
+    if (!sound) return nullptr;
+    if (auto file = theme->Find(sound->name); !file.empty()) return Usable(name, file, sound->gain);
+    if (!theme->Folder().empty()) {
+        Log::Warning("Sound theme '" + theme->name() + "' has no sound '" + sound->name + "' for " +
+                     std::string(name) + "; a generated tone plays instead");
+    } else if (!r.themeMissingWarned) {
+        r.themeMissingWarned = true;
+        Log::Warning("Sound theme '" + theme->name() + "' is not installed (no sounds/" +
+                     theme->name() + " in the XDG data folders); generated tones play instead");
+    }
+    return nullptr;
+}
 
 }  // namespace
 
@@ -166,13 +231,13 @@ std::shared_ptr<const AudioClip> AudioClip::Tone(std::string name) {
 
 std::shared_ptr<const AudioClip> AudioClip::FromFile(std::string name,
                                                      const std::filesystem::path& file,
-                                                     std::string* error) {
+                                                     std::string* error, float gain) {
     std::string why;
     std::vector<unsigned char> bytes;
     double length = -1;
     if (!ReadAll(file, bytes))
         why = "cannot be read";
-    else if (file.extension() == ".ogg")
+    else if (IsOgg(file))
         length = OggLength(bytes, why);
     else
         length = WavLength(bytes, why);
@@ -184,6 +249,7 @@ std::shared_ptr<const AudioClip> AudioClip::FromFile(std::string name,
     clip->name_ = std::move(name);
     clip->length_ = length;
     clip->file_ = file;
+    clip->gain_ = std::clamp(gain, 0.f, 1.f);
     clip->id_ = NextClipId();
     return clip;
 }
@@ -193,16 +259,15 @@ AudioClipPtr AudioClips::Get(std::string_view name) {
     auto& r = Clips();
     if (auto it = r.clips.find(name); it != r.clips.end()) return it->second;
     AudioClipPtr clip;
-    for (const char* extension : {".wav", ".ogg"}) {
-        auto file = r.root / "sounds" / (std::string(name) + extension);
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(file, ec)) continue;
-        std::string error;
-        clip = AudioClip::FromFile(std::string(name), file, &error);
-        if (clip) break;
-        Log::Warning("Sound file " + file.string() + " is unusable (" + error +
-                     "); a generated tone plays instead");
+    std::vector<std::filesystem::path> files;
+    for (const char* extension : {".wav", ".ogg", ".oga"})
+        files.push_back(r.root / "sounds" / (std::string(name) + extension));
+    files.push_back(r.rendered / (std::string(name) + ".wav"));
+    for (auto& file : files) {
+        if (!IsFile(file)) continue;
+        if ((clip = Usable(name, file))) break;
     }
+    if (!clip) clip = FromTheme(r, name);
     if (!clip) clip = AudioClip::Tone(std::string(name));
     r.clips.emplace(std::string(name), clip);
     return clip;
@@ -223,14 +288,40 @@ bool AudioClips::Contains(std::string_view name) {
 
 void AudioClips::SetAssetRoot(std::filesystem::path root) {
     Clips().root = std::move(root);
+    Clips().Forget();
 }
 
 const std::filesystem::path& AudioClips::AssetRoot() {
     return Clips().root;
 }
 
+std::filesystem::path AudioClips::DefaultAssetRoot() {
+#ifdef CASINO_ASSETS_DIR
+    return CASINO_ASSETS_DIR;
+#else
+    return "assets";
+#endif
+}
+
+void AudioClips::SetRenderedFolder(std::filesystem::path folder) {
+    Clips().rendered = std::move(folder);
+    Clips().Forget();
+}
+
+const std::filesystem::path& AudioClips::RenderedFolder() {
+    return Clips().rendered;
+}
+
+std::filesystem::path AudioClips::DefaultRenderedFolder() {
+#ifdef CASINO_RENDERED_SOUNDS_DIR
+    return CASINO_RENDERED_SOUNDS_DIR;
+#else
+    return "sounds";
+#endif
+}
+
 void AudioClips::Clear() {
-    Clips().clips.clear();
+    Clips().Forget();
 }
 
 }  // namespace engine

@@ -2,12 +2,17 @@
 // AudioClip and AudioClips: named sounds with a length, and the registry that
 // makes sure every name the game asks for has one.
 //
-// A clip is either an asset file (assets/sounds/<name>.wav or .ogg under the
-// asset root; its length is read from the file's header) or a short tone
-// synthesised from the name: mono 16-bit PCM, pitch and length drawn from a
-// hash of the name, so different names sound different and the same name
-// always sounds the same. A missing, unreadable or damaged file gets the tone
-// (with one warning for a damaged file). Clips are made once, on first use
+// A clip is a sound file or a short tone synthesised from the name: mono
+// 16-bit PCM, pitch and length drawn from a hash of the name, so different
+// names sound different and the same name always sounds the same. A name
+// finds its file in this order (a name may hold folders: "calls/B7"):
+//   1. <asset root>/sounds/<name>.wav, .ogg or .oga (sounds we ship by hand);
+//   2. <rendered folder>/<name>.wav (what the build renders: music, calls);
+//   3. the sound that the theme map <asset root>/sounds/theme.txt gives the
+//      name, in the installed sound theme (SoundTheme.hpp).
+// Else the tone plays. A damaged file gets the tone and one warning; a map
+// naming a theme that is not installed, one warning for the whole theme.
+// A file's length is read from its header. Clips are made once, on first use
 // or by Preload at start, and are immutable and shared afterwards.
 #include <cstdint>
 #include <filesystem>
@@ -30,7 +35,7 @@ public:
     // nullptr (and the reason in `error`) when the file is missing or damaged.
     static std::shared_ptr<const AudioClip> FromFile(std::string name,
                                                      const std::filesystem::path& file,
-                                                     std::string* error = nullptr);
+                                                     std::string* error = nullptr, float gain = 1);
 
     const std::string& name() const { return name_; }
     double length() const { return length_; }  // seconds
@@ -40,6 +45,7 @@ public:
     int sampleRate() const { return sampleRate_; }
     const std::filesystem::path& file() const { return file_; }
     bool synthesised() const { return file_.empty(); }
+    float gain() const { return gain_; }  // 0..1, applied under every volume
 
 private:
     AudioClip() = default;
@@ -49,6 +55,7 @@ private:
     std::vector<int16_t> samples_;
     int sampleRate_ = kSampleRate;
     std::filesystem::path file_;
+    float gain_ = 1;
 };
 
 using AudioClipPtr = std::shared_ptr<const AudioClip>;
@@ -63,9 +70,15 @@ public:
     static void Add(AudioClipPtr clip);
     static bool Contains(std::string_view name);
 
-    // Folder that holds sounds/; "assets" (relative to the working folder) by default.
+    // Folder that holds sounds/: the source tree's assets folder by default.
+    // Setting it forgets the clips made so far and reloads the theme map.
     static void SetAssetRoot(std::filesystem::path root);
     static const std::filesystem::path& AssetRoot();
+    static std::filesystem::path DefaultAssetRoot();
+    // Folder of the sounds the build renders: the build tree's by default.
+    static void SetRenderedFolder(std::filesystem::path folder);
+    static const std::filesystem::path& RenderedFolder();
+    static std::filesystem::path DefaultRenderedFolder();
     static void Clear();
 };
 

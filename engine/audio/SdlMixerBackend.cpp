@@ -111,17 +111,24 @@ struct SdlMixerBackend::Impl {
         ownsSubsystem = false;
     }
 
+    static Mix_Chunk* FromSamples(const AudioClip& clip) {
+        auto image = WaveImage(clip);
+        return Mix_LoadWAV_RW(SDL_RWFromConstMem(image.data(), static_cast<int>(image.size())), 1);
+    }
+
     Mix_Chunk* ChunkFor(const AudioClip& clip) {
         if (auto it = chunks.find(clip.id()); it != chunks.end()) return it->second;
         Mix_Chunk* chunk = nullptr;
         if (clip.synthesised()) {
-            auto image = WaveImage(clip);
-            chunk =
-                Mix_LoadWAV_RW(SDL_RWFromConstMem(image.data(), static_cast<int>(image.size())), 1);
-        } else {
-            chunk = Mix_LoadWAV(clip.file().string().c_str());
+            chunk = FromSamples(clip);
+        } else if (!(chunk = Mix_LoadWAV(clip.file().string().c_str()))) {
+            // A file whose header read well but whose sound does not decode.
+            Log::Warning("Sound file " + clip.file().string() + " cannot be decoded (" +
+                         Mix_GetError() + "); a generated tone plays instead");
+            chunk = FromSamples(*AudioClip::Tone(clip.name()));
         }
         if (!chunk) Log::Warning("Sound '" + clip.name() + "' cannot be played: " + Mix_GetError());
+        if (chunk) Mix_VolumeChunk(chunk, MixVolume(clip.gain()));
         chunks[clip.id()] = chunk;
         return chunk;
     }

@@ -5,7 +5,8 @@
 // discovery and headless runs make backends without wanting a device). If it
 // cannot open, one warning is logged and the backend stays silent for good.
 // Each clip becomes a mixer chunk once: a synthesised clip from its samples,
-// a file clip from its file. A source's voice and its one-shots take free
+// a file clip from its file (its tone when the file does not decode, with one
+// warning), at the clip's gain. A source's voice and its one-shots take free
 // mixer channels (more are allocated when all are busy). Destroying the
 // backend halts every sound and closes the device; do that before SDL_Quit.
 #include <memory>

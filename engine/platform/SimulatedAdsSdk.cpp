@@ -73,13 +73,19 @@ void SimulatedAdsSdk::Initialize(const std::string& appKey) {
         Log::Warning("Ads: Initialize called again; the first application key stays");
         return;
     }
-    if (appKey.empty()) {
-        Log::Warning("Ads: Initialize needs an application key");
+    if (!IsValidAppKey(appKey)) {
+        Log::Warning("Ads: Initialize needs an application key of 9 hexadecimal characters");
         return;
     }
     appKey_ = appKey;
     initialized_ = true;
     LoadVideo();
+}
+
+bool SimulatedAdsSdk::IsValidAppKey(const std::string& appKey) {
+    return appKey.size() == 9 && std::all_of(appKey.begin(), appKey.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+           });
 }
 
 void SimulatedAdsSdk::ValidateIntegration() {
@@ -176,11 +182,13 @@ void SimulatedAdsSdk::ShowInterstitial(const std::string& placement) {
     }
     interstitialReady_ = false;
     showingInterstitial_ = true;
+    uint64_t show = BeginShow();
     After(0, [this] {
         interstitialOpened();
         interstitialShowSucceeded();
     });
-    After(settings_.videoLength, [this] {
+    After(settings_.videoLength, [this, show] {
+        if (show != show_) return;  // ended early
         showingInterstitial_ = false;
         interstitialClosed();
     });
@@ -202,6 +210,40 @@ void SimulatedAdsSdk::LoadVideo() {
         videoLoading_ = false;
         if (!showingVideo_) ReportVideo(settings_.videoFill);
     });
+}
+
+void SimulatedAdsSdk::SetFill(bool fill) {
+    settings_.interstitialFill = fill;
+    settings_.bannerFill = fill;
+    SetVideoFill(fill);
+}
+
+uint64_t SimulatedAdsSdk::BeginShow() {
+    showClock_ = settings_.clock;
+    showEnd_ = Now(showClock_) + std::max(0.0, settings_.videoLength);
+    return ++show_;
+}
+
+double SimulatedAdsSdk::ShowSecondsLeft() const {
+    if (!IsShowing()) return 0;
+    return std::max(0.0, showEnd_ - Now(showClock_));
+}
+
+void SimulatedAdsSdk::EndShowEarly() {
+    if (!IsShowing()) return;
+    calls_.push_back("EndShowEarly");
+    ++show_;
+    if (showingVideo_) {
+        showingVideo_ = false;
+        After(0, [this] {
+            rewardedVideoClosed();
+            LoadVideo();
+        });
+    }
+    if (showingInterstitial_) {
+        showingInterstitial_ = false;
+        After(0, [this] { interstitialClosed(); });
+    }
 }
 
 void SimulatedAdsSdk::SetVideoFill(bool fill) {
@@ -233,12 +275,14 @@ void SimulatedAdsSdk::ShowRewardedVideo(const std::string& placement) {
                       settings_.rewardAmount};
     bool watched = settings_.outcome == AdShowOutcome::Complete;
     showingVideo_ = true;
+    uint64_t show = BeginShow();
     After(0, [this] {
         rewardedVideoOpened();
         ReportVideo(false);  // the advert is used up
         rewardedVideoStarted();
     });
-    After(settings_.videoLength, [this, shown, watched] {
+    After(settings_.videoLength, [this, shown, watched, show] {
+        if (show != show_) return;  // ended early
         if (watched) {
             rewardedVideoEnded();
             rewardedVideoRewarded(shown);

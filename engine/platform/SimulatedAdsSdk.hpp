@@ -8,7 +8,11 @@
 // again after each show; availability notifications report each change (the
 // first load's result always). A shown video plays settings().videoLength
 // seconds and ends as settings().outcome says: watched (rewarded), skipped
-// (closed without reward) or failed to show. Every request is written to
+// (closed without reward) or failed to show; ShowSecondsLeft tells how long
+// the advert on show still runs and EndShowEarly closes it at once, as the
+// player's close button does (closed, no reward). An application key must be
+// 9 hexadecimal characters; any other is refused like a missing one, and the
+// SDK stays uninitialised. Every request is written to
 // calls() ("Initialize", "SetMetaData AdMob_TFCD=false", "ShowRewardedVideo
 // Chest", ...); the application key is kept but never written there.
 // Timers run at the start of each frame (Runtime::frameStarted).
@@ -54,6 +58,14 @@ public:
     SimulatedAdsSettings& settings() { return settings_; }
     // Switches rewarded-video fill; availability follows (a new advert after the load delay).
     void SetVideoFill(bool fill);
+    // Switches every fill at once (video, interstitial, banner): a network with adverts or none.
+    void SetFill(bool fill);
+
+    // Seconds until the advert on show (video or interstitial) ends; 0 when none is shown.
+    double ShowSecondsLeft() const;
+    // Closes the advert on show now, without its reward; nothing happens when none is shown.
+    void EndShowEarly();
+    static bool IsValidAppKey(const std::string& appKey);
 
     const std::vector<std::string>& calls() const { return calls_; }
     std::optional<std::string> metaData(const std::string& key) const;
@@ -94,6 +106,7 @@ private:
     void Tick();
     void LoadVideo();
     void ReportVideo(bool available);
+    uint64_t BeginShow();
     bool RequireInit(const char* what);
 
     SimulatedAdsSettings settings_;
@@ -113,6 +126,12 @@ private:
     bool interstitialReady_ = false;
     bool interstitialLoading_ = false;
     bool showingInterstitial_ = false;
+
+    // The advert on show: when it ends, and which show it is (an early end
+    // makes the pending end of that show do nothing).
+    double showEnd_ = 0;
+    AdClock showClock_ = AdClock::Real;
+    uint64_t show_ = 0;
 
     BannerState bannerState_ = BannerState::None;
     bool bannerHidden_ = false;

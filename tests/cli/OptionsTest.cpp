@@ -18,7 +18,7 @@ TEST(OptionsTest, HelpListsEveryOptionOnStdoutAndExitsZero) {
     EXPECT_EQ(parsed.exitCode, 0);
     EXPECT_TRUE(parsed.err.empty());
     for (const char* option : {"--server", "--headless", "--scene", "--data-dir", "--screenshot",
-                               "--after", "--script", "--seed", "--log-level"})
+                               "--after", "--script", "--seed", "--log-level", "--ads"})
         EXPECT_NE(parsed.out.find(option), std::string::npos) << option << " missing from\n"
                                                               << parsed.out;
 }
@@ -26,7 +26,7 @@ TEST(OptionsTest, HelpListsEveryOptionOnStdoutAndExitsZero) {
 TEST(OptionsTest, EveryOptionReachesTheOptions) {
     auto parsed = Parse({"--server", "http://10.0.0.5:8080", "--headless", "--scene", "BlackJack",
                          "--data-dir", "/tmp/somewhere", "--seed", "42", "--log-level", "warning",
-                         "--screenshot", "out.png", "--after", "2.5"});
+                         "--screenshot", "out.png", "--after", "2.5", "--ads", "none"});
     ASSERT_TRUE(parsed.options) << parsed.err;
     const cli::Options& o = *parsed.options;
     EXPECT_EQ(o.server, "http://10.0.0.5:8080");
@@ -37,12 +37,15 @@ TEST(OptionsTest, EveryOptionReachesTheOptions) {
     EXPECT_EQ(o.logLevel, "warning");
     EXPECT_EQ(o.screenshot, "out.png");
     EXPECT_DOUBLE_EQ(o.after, 2.5);
+    EXPECT_EQ(o.ads, "none");
 
     auto plain = Parse({});
     ASSERT_TRUE(plain.options);
     EXPECT_FALSE(plain.options->headless);
     EXPECT_FALSE(plain.options->seed);
     EXPECT_EQ(plain.options->logLevel, "info");
+    EXPECT_EQ(plain.options->ads, "available");
+    EXPECT_FALSE(Parse({"--ads", "sometimes"}).options);
 }
 
 TEST(OptionsTest, BadCommandLinesAreOneLineErrorsWithExitTwo) {

@@ -13,80 +13,13 @@
 #include "engine/testing/LogCapture.hpp"
 #include "engine/testing/Loop.hpp"
 #include "engine/testing/TempDir.hpp"
+#include "tests/engine/audio/SoundFiles.hpp"
 
 using namespace engine;
+using namespace engine::testing::sounds;
 using Kind = AudioEvent::Kind;
 
 namespace {
-
-void WriteBytes(const std::filesystem::path& file, const std::vector<unsigned char>& bytes) {
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-}
-
-void Put32(std::vector<unsigned char>& b, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b.push_back(static_cast<unsigned char>(v >> (8 * i)));
-}
-void Put16(std::vector<unsigned char>& b, uint16_t v) {
-    b.push_back(static_cast<unsigned char>(v));
-    b.push_back(static_cast<unsigned char>(v >> 8));
-}
-void PutText(std::vector<unsigned char>& b, const char* text) {
-    for (; *text; ++text) b.push_back(static_cast<unsigned char>(*text));
-}
-
-// A mono 16-bit WAVE file of `seconds` of silence.
-std::vector<unsigned char> Wave(double seconds, uint32_t rate = 8000) {
-    uint32_t data = static_cast<uint32_t>(seconds * rate) * 2;
-    std::vector<unsigned char> b;
-    PutText(b, "RIFF");
-    Put32(b, 36 + data);
-    PutText(b, "WAVEfmt ");
-    Put32(b, 16);
-    Put16(b, 1);
-    Put16(b, 1);
-    Put32(b, rate);
-    Put32(b, rate * 2);
-    Put16(b, 2);
-    Put16(b, 16);
-    PutText(b, "data");
-    Put32(b, data);
-    b.resize(b.size() + data, 0);
-    return b;
-}
-
-void OggPage(std::vector<unsigned char>& b, uint8_t type, uint64_t granule, uint32_t seq,
-             const std::vector<unsigned char>& body) {
-    PutText(b, "OggS");
-    b.push_back(0);
-    b.push_back(type);
-    Put32(b, static_cast<uint32_t>(granule));
-    Put32(b, static_cast<uint32_t>(granule >> 32));
-    Put32(b, 77);  // stream serial
-    Put32(b, seq);
-    Put32(b, 0);  // checksum (not read)
-    b.push_back(1);
-    b.push_back(static_cast<unsigned char>(body.size()));
-    b.insert(b.end(), body.begin(), body.end());
-}
-
-// The page structure of an Ogg Vorbis stream whose last page ends at `samples`.
-std::vector<unsigned char> OggVorbis(uint64_t samples, uint32_t rate) {
-    std::vector<unsigned char> id;
-    id.push_back(1);
-    PutText(id, "vorbis");
-    Put32(id, 0);
-    id.push_back(2);
-    Put32(id, rate);
-    id.resize(30, 0);
-    std::vector<unsigned char> b;
-    OggPage(b, 2, 0, 0, id);
-    OggPage(b, 0, samples / 2, 1, std::vector<unsigned char>(8, 0));
-    OggPage(b, 4, samples, 2, std::vector<unsigned char>(8, 0));
-    return b;
-}
 
 class AudioTest : public ::testing::Test {
 protected:
@@ -242,6 +175,7 @@ TEST_F(AudioTest, MissingClipOrDisabledSourceWarnsAndPlaysNothing) {
 }
 
 TEST(AudioClips, EveryNameGetsItsOwnStableTone) {
+    NoSoundFiles none;
     auto press = AudioClips::Get("btnPress");
     auto alert = AudioClips::Get("Alert");
     ASSERT_TRUE(press && alert);
@@ -255,10 +189,9 @@ TEST(AudioClips, EveryNameGetsItsOwnStableTone) {
 }
 
 TEST(AudioClips, AssetFilesGiveTheirLengthAndDamagedOnesFallBackToTones) {
-    engine::testing::TempDir dir;
+    NoSoundFiles none;
+    auto dir = none.dir / "assets";
     engine::testing::LogCapture log;
-    AudioClips::SetAssetRoot(dir.Path());
-    AudioClips::Clear();
     WriteBytes(dir / "sounds/Chime.wav", Wave(1.25));
     WriteBytes(dir / "sounds/Theme.ogg", OggVorbis(66150, 44100));
     WriteBytes(dir / "sounds/Broken.wav", {'R', 'I', 'F', 'F', 1, 2});
@@ -279,9 +212,6 @@ TEST(AudioClips, AssetFilesGiveTheirLengthAndDamagedOnesFallBackToTones) {
     EXPECT_TRUE(broken->synthesised());
     EXPECT_TRUE(cut->synthesised());
     EXPECT_EQ(log.Count("unusable", LogLevel::Warning), 2);
-
-    AudioClips::SetAssetRoot("assets");
-    AudioClips::Clear();
 }
 
 class SdlMixer : public ::testing::Test {

@@ -291,4 +291,57 @@ TEST_F(AdsTest, RequestsBeforeInitializeFailAndAResetGivesAFreshSdk) {
     EXPECT_TRUE(fresh->rewardedVideoAvailabilityChanged.Empty());
 }
 
+TEST_F(AdsTest, OnlyAKeyOfNineHexadecimalCharactersStartsTheSdk) {
+    const std::pair<const char*, bool> keys[] = {
+        {"0ca51f1e7", true},   {"ABCDEF012", true},  {"", false},          {"0ca51f1e", false},
+        {"0ca51f1e70", false}, {"0ca51f1eg", false}, {" ca51f1e7", false}, {"0ca51f1e\n", false},
+    };
+    for (const auto& [key, valid] : keys) {
+        EXPECT_EQ(SimulatedAdsSdk::IsValidAppKey(key), valid) << key;
+        SimulatedAdsSdk fresh;
+        engine::testing::LogCapture log;
+        fresh.Initialize(key);
+        EXPECT_EQ(fresh.IsInitialized(), valid) << key;
+        EXPECT_EQ(log.Count("needs an application key", LogLevel::Warning), valid ? 0 : 1) << key;
+    }
+}
+
+TEST_F(AdsTest, AShownVideoCountsDownAndEndsEarlyWithoutItsReward) {
+    sdk.settings().videoLength = 5;
+    sdk.Initialize("0ca51f1e7");
+    loop.RunFor(1.1);
+    Take();
+    EXPECT_EQ(sdk.ShowSecondsLeft(), 0);
+
+    sdk.ShowRewardedVideo();
+    loop.RunFor(2);
+    EXPECT_NEAR(sdk.ShowSecondsLeft(), 3, 0.05);
+    sdk.EndShowEarly();
+    EXPECT_FALSE(sdk.IsShowing());
+    EXPECT_EQ(sdk.ShowSecondsLeft(), 0);
+    loop.RunFor(4);  // past the video's own end: nothing more comes
+    EXPECT_EQ(Take(), (std::vector<std::string>{"opened", "unavailable", "started", "closed",
+                                                "available"}));
+    sdk.EndShowEarly();  // nothing on show
+    loop.Step();
+    EXPECT_TRUE(journal.empty());
+}
+
+TEST_F(AdsTest, SetFillSwitchesEveryKindOfAdvert) {
+    sdk.Initialize("0ca51f1e7");
+    sdk.SetFill(false);
+    sdk.LoadInterstitial();
+    sdk.LoadBanner(BannerSize::Banner, BannerPosition::Top);
+    loop.RunFor(1.1);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"unavailable"}));
+    EXPECT_FALSE(sdk.IsInterstitialReady());
+    EXPECT_EQ(sdk.bannerState(), BannerState::None);
+
+    sdk.SetFill(true);
+    sdk.LoadInterstitial();
+    loop.RunFor(1.1);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"available"}));
+    EXPECT_TRUE(sdk.IsInterstitialReady());
+}
+
 }  // namespace
