@@ -1,6 +1,7 @@
 #include "cli/App.hpp"
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -119,6 +120,9 @@ int RunCasino(int argc, const char* const* argv, std::ostream& out, std::ostream
     }
     if (o.seed) engine::Random::Seed(*o.seed);
 
+    // A headless run plays on simulated time, as fast as it can; the embedded server
+    // follows that clock, so a countdown of minutes takes its minutes for both sides.
+    auto simulatedMs = std::make_shared<std::atomic<int64_t>>(0);
 #ifdef CASINO_EMBEDDED_SERVER
     std::unique_ptr<server::GameServer> embedded;
 #endif
@@ -133,6 +137,12 @@ int RunCasino(int argc, const char* const* argv, std::ostream& out, std::ostream
         config.dbPath = (std::filesystem::path(settings.dataDir) / "server.db").string();
         config.logRequests = engine::Log::StderrLevel() == engine::LogLevel::Info;
         config.seed = o.seed;
+        if (o.headless) {
+            auto started = std::chrono::system_clock::now();
+            config.clock = [simulatedMs, started] {
+                return started + std::chrono::milliseconds(simulatedMs->load());
+            };
+        }
         embedded = std::make_unique<server::GameServer>(std::move(config));
         std::string why;
         if (!embedded->Start(&why)) {
@@ -169,6 +179,8 @@ int RunCasino(int argc, const char* const* argv, std::ostream& out, std::ostream
         FrameLoop loop(std::move(window), rendererConfig);
         // The device opens on the first sound; without one the game stays silent, warned once.
         engine::Audio::Use<engine::SdlMixerBackend>();
+        auto followClock = engine::Runtime::frameStarted.Add(
+            [&loop, simulatedMs] { simulatedMs->store(int64_t(loop.Now() * 1000)); });
 #ifdef CASINO_NET
         engine::net::Install();
 #endif
@@ -202,6 +214,7 @@ int RunCasino(int argc, const char* const* argv, std::ostream& out, std::ostream
             std::signal(SIGINT, previousInt);
             std::signal(SIGTERM, previousTerm);
         }
+        engine::Runtime::frameStarted.Remove(followClock);
         engine::Runtime::SendApplicationQuit();
         engine::Runtime::Reset();
         engine::Audio::SetBackend(nullptr);

@@ -36,7 +36,10 @@ public:
     void SetLocalPosition(Vec3 position) override;
 
     Rect rect() const;  // local, relative to the pivot
-    Vec2 size() const { return {rect().width, rect().height}; }
+    Vec2 size() const {
+        Rect r = rect();  // once: each rect() walks every parent
+        return {r.width, r.height};
+    }
     void SetSizeWithCurrentAnchors(RectAxis axis, float size);
     void SetSize(Vec2 size);  // both axes, with the current anchors
     // Edges relative to the anchors (lower-left and upper-right corners).

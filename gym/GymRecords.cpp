@@ -1,0 +1,49 @@
+#include "gym/GymRecords.hpp"
+
+#include <charconv>
+
+#include "engine/core/Json.hpp"
+
+namespace Gym {
+
+std::string WriteEquipmentName(const EquipmentName& body) {
+    return engine::json::Write(body);
+}
+
+std::optional<Equipmets> ReadEquipmets(std::string_view text) {
+    return engine::json::Parse<Equipmets>(text);
+}
+
+std::optional<UserInfoAndEquipments> ReadUserInfoAndEquipments(std::string_view text) {
+    return engine::json::Parse<UserInfoAndEquipments>(text);
+}
+
+std::optional<Equipment> ReadEquipment(std::string_view text) {
+    return engine::json::Parse<Equipment>(text);
+}
+
+std::optional<FinishTrainMessage> ReadFinishTrainMessage(std::string_view text) {
+    return engine::json::Parse<FinishTrainMessage>(text);
+}
+
+std::optional<int> ReadElapsedMs(std::string_view text) {
+    auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) return std::nullopt;
+    auto last = text.find_last_not_of(" \t\r\n");
+    text = text.substr(first, last - first + 1);
+    int value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+std::optional<Training::RootObject> ReadWrappedCatalogue(std::string_view bareArray) {
+    return engine::json::Parse<Training::RootObject>("{\"Equipments\":" + std::string(bareArray) +
+                                                     "}");
+}
+
+std::string WriteTrainingEquipment(const Training::_equipment& body) {
+    return engine::json::Write(body);
+}
+
+}  // namespace Gym
