@@ -11,6 +11,7 @@
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/Input.hpp"
+#include "engine/ui/Image.hpp"
 #include "engine/ui/InputField.hpp"
 #include "engine/ui/Text.hpp"
 
@@ -105,7 +106,10 @@ void DumpObject(const GameObject& object, int depth, std::ostream& out) {
         out << " [input field" << (field->IsInteractable() ? "" : ", not interactable") << "]";
     else if (auto* button = object.GetComponent<engine::Button>())
         out << " [button" << (button->IsInteractable() ? "" : ", not interactable") << "]";
-    if (auto* text = object.GetComponent<engine::Text>()) out << " text=" << Quote(text->text);
+    if (auto* text = object.GetComponent<engine::Text>())
+        out << " text=" << Quote(text->text);
+    else if (auto* image = object.GetComponent<engine::Image>(); image && !image->sprite.empty())
+        out << " sprite=" << Quote(image->sprite);
     out << "\n";
     for (auto& child : object.children())
         if (!child->IsDestroyed()) DumpObject(*child, depth + 1, out);

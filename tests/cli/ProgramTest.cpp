@@ -166,6 +166,7 @@ TEST_F(ProgramTest, AScriptedHeadlessRunClicksTheDemoButtonAndSeesItsLabelChange
     EXPECT_NE(r.out.find("scene \"Demo\" (active)"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("Status text=\"Clicked 2\""), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("Button [button]"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Emoji sprite=\"Demo/Burger\""), std::string::npos) << r.out;
     EXPECT_TRUE(std::filesystem::exists(shot));
 }
 
