@@ -78,6 +78,7 @@ void BuildTopBar(MainScreenManager& manager) {
     manager.Login = &engine::ui::MakeText(
         bar, "Login", UiRect::Anchored({0.5f, 1}, {0, -24}, {330, 60}), {}, 34, kInk);
     manager.Login->bestFit = true;
+    manager.Login->wrap = false;
     engine::ui::MakePicture(bar, "CoinIcon", UiRect::Anchored({0, 0}, {30, 30}, {56, 56}),
                             "ms_coin");
     manager.Score =
@@ -127,6 +128,7 @@ ScoreBoard& BuildScoreBoard(Transform& t) {
     board.name = &engine::ui::MakeText(h, "Name", UiRect::Anchored({0, 1}, {90, -6}, {380, 40}), {},
                                        28, kInk, engine::TextAnchor::MiddleLeft);
     board.name->bestFit = true;
+    board.name->wrap = false;
     engine::ui::MakePicture(h, "KcalIcon", UiRect::Anchored({0, 0}, {90, 6}, {34, 34}), "ms_kcal");
     board.caloriesBalance =
         &engine::ui::MakeText(h, "CaloriesBalance", UiRect::Anchored({0, 0}, {130, 4}, {130, 38}),
@@ -163,6 +165,7 @@ ScoreBoard& BuildScoreBoard(Transform& t) {
             &engine::ui::MakeText(row, "UserName", UiRect::Anchored({0, 0.5f}, {76, 0}, {260, 40}),
                                   {}, 26, kInk, engine::TextAnchor::MiddleLeft);
         score.UserName->bestFit = true;
+        score.UserName->wrap = false;
         score.userBalance = &engine::ui::MakeText(row, "userBalance",
                                                   UiRect::Anchored({1, 0.5f}, {-10, 0}, {120, 40}),
                                                   {}, 26, kInk, engine::TextAnchor::MiddleRight);

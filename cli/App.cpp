@@ -94,6 +94,7 @@ int RunCasino(int argc, const char* const* argv, std::ostream& out, std::ostream
 
     engine::RendererConfig rendererConfig;
     rendererConfig.fontPath = Env("CASINO_FONT");
+    rendererConfig.drawAlways = o.drawAlways;
     if (auto assets = Env("CASINO_ASSETS"); !assets.empty())
         engine::PictureMap::SetAssetsFolder(assets);
     std::unique_ptr<engine::Renderer> window;

@@ -31,6 +31,7 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
             ->check(CLI::ExistingFile);
     script->excludes(shot);
     app.add_option("--seed", o.seed, "seed of the client's random generator");
+    app.add_flag("--draw-always", o.drawAlways, "paint every frame, even when nothing changed");
     app.add_option("--ads", o.ads, "simulated adverts: available (a video loads) or none")
         ->check(CLI::IsMember({"available", "none"}));
     app.add_option("--log-level", o.logLevel, "stderr threshold: info, warning, error or off")

@@ -19,7 +19,9 @@ struct Options {
     std::string script;
     std::optional<uint64_t> seed;
     std::string logLevel = "info";
-    std::string ads = "available";  // the simulated advert network's fill: available or none
+    std::string ads = "available";
+    bool drawAlways = false;  // paint every frame, even an unchanged one (a reference for benches)
+                              // // the simulated advert network's fill: available or none
 };
 
 struct ParsedOptions {

@@ -16,9 +16,11 @@ struct SlotTable {
     uint64_t nextId = 1;
 };
 
+// Never destroyed: objects held by other statics (a scene left open when the
+// program exits early) are destroyed at exit, after a static table would be.
 SlotTable& Table() {
-    static SlotTable table;
-    return table;
+    static auto* table = new SlotTable;
+    return *table;
 }
 
 }  // namespace

@@ -12,7 +12,26 @@ namespace engine::render {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-constexpr int kEmojiPixelSize = 109;  // Noto Color Emoji's only bitmap size
+constexpr int kEmojiPixelSize = FontChain::kEmojiPixelSize;
+constexpr const char* kEllipsis = "\xE2\x80\xA6";  // …
+constexpr int kEmojiFont = 1;  // the chain: UI font, emoji, then the other fallbacks
+
+std::vector<std::string> ChainPaths(const PainterConfig& config) {
+    std::vector<std::string> paths{config.fontPath, config.emojiFontPath};
+    paths.insert(paths.end(), config.fallbackFontPaths.begin(), config.fallbackFontPaths.end());
+    return paths;
+}
+
+bool IsSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+bool Ascii(const std::string& s) {
+    for (unsigned char ch : s)
+        if (ch >= 0x80) return false;
+    return true;
+}
 constexpr size_t kFontCacheEntries = 48;
 constexpr size_t kLayoutCacheEntries = 512;
 constexpr int kMaxPixelSize = 512;
@@ -237,10 +256,15 @@ void FillMesh(float w, float h, const FillSpec& fill, std::vector<float>& ring,
 Painter::Painter(SDL_Renderer* renderer, PainterConfig config)
     : renderer_(renderer),
       config_(std::move(config)),
+      software_(IsSoftware(renderer)),
       fonts_(kFontCacheEntries, [](TTF_Font*& f) { TTF_CloseFont(f); }),
       lines_(std::max<size_t>(config_.textCacheEntries, 1),
-             [](Line& l) { SDL_DestroyTexture(l.texture); }),
-      layouts_(kLayoutCacheEntries) {}
+             [](Line& l) {
+                 SDL_DestroyTexture(l.texture);
+                 if (l.colour) SDL_DestroyTexture(l.colour);
+             }),
+      layouts_(kLayoutCacheEntries),
+      chain_(ChainPaths(config_), kEmojiFont) {}
 
 Painter::~Painter() {
     lines_.Clear();
@@ -252,13 +276,26 @@ Painter::~Painter() {
     if (emojiFont_) TTF_CloseFont(emojiFont_);
 }
 
+void Painter::Copy(SDL_Texture* texture, const SDL_Rect& at, SDL_Color color) {
+    if (color.a == 0) return;
+    SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(texture, color.a);
+    SDL_RenderCopy(renderer_, texture, nullptr, &at);
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+}
+
 void Painter::Draw(const Quad& quad, const Mesh& mesh, SDL_Color color, SDL_Texture* texture) {
     if (mesh.indices.empty() || color.a == 0) return;
     std::vector<SDL_Vertex> vertices;
     vertices.reserve(mesh.vertices.size());
     for (auto& v : mesh.vertices) vertices.push_back({quad.At(v.x, v.y), color, {v.u, v.v}});
+    // Opaque colour blends to itself; unblended, a rasteriser need not read the target.
+    bool opaque = !texture && color.a == 255;
+    if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()),
                        mesh.indices.data(), static_cast<int>(mesh.indices.size()));
+    if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 const Painter::Resolved& Painter::Resolve(const std::string& sprite) {
@@ -366,34 +403,188 @@ TTF_Font* Painter::Font(int pixelSize, FontStyle style) {
     return fonts_.Put(key, font);
 }
 
+TTF_Font* Painter::ChainFont(int index, int pixelSize, FontStyle style) {
+    if (index == 0) return Font(pixelSize, style);
+    if (index == kEmojiFont) {
+        EmojiTexture({});  // opens the emoji font once
+        return emojiFont_;
+    }
+    pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
+    std::string key = "f" + std::to_string(index) + "/" + std::to_string(pixelSize) + "/" +
+                      std::to_string(static_cast<int>(style));
+    if (auto* font = fonts_.Find(key)) return *font;
+    TTF_Font* font = TTF_OpenFont(chain_.Path(index).c_str(), pixelSize);
+    if (!font) return nullptr;
+    bool bold = style == FontStyle::Bold || style == FontStyle::BoldAndItalic;
+    bool italic = style == FontStyle::Italic || style == FontStyle::BoldAndItalic;
+    TTF_SetFontStyle(font, (bold ? TTF_STYLE_BOLD : 0) | (italic ? TTF_STYLE_ITALIC : 0));
+    return fonts_.Put(key, font);
+}
+
+namespace {
+
+// Sets a font's shaping direction for a run; the fonts are shared, so each
+// right-to-left run is undone after use.
+struct RunDirection {
+    RunDirection(TTF_Font* font, const FontChain::Run& run)
+        : font_(run.rtlScript ? font : nullptr) {
+        if (!font_) return;
+        TTF_SetFontDirection(font_, TTF_DIRECTION_RTL);
+        TTF_SetFontScriptName(font_, run.rtlScript);
+    }
+    ~RunDirection() {
+        if (!font_) return;
+        TTF_SetFontDirection(font_, TTF_DIRECTION_LTR);
+        TTF_SetFontScriptName(font_, "Zzzz");  // unknown: guessed again per text
+    }
+    TTF_Font* font_;
+};
+
+}  // namespace
+
+std::vector<FontChain::Run> Painter::Runs(const std::string& text) {
+    if (Ascii(text)) return {{text, 0, false}};
+    return chain_.Split(text);
+}
+
+int Painter::Measure(const std::string& text, int pixelSize, FontStyle style) {
+    TTF_Font* ui = Font(pixelSize, style);
+    if (!ui || text.empty()) return 0;
+    int total = 0;
+    for (auto& run : Runs(text)) {
+        TTF_Font* font = ChainFont(run.font, pixelSize, style);
+        if (!font) continue;
+        int w = 0, h = 0;
+        RunDirection direction(font, run);
+        TTF_SizeUTF8(font, run.text.c_str(), &w, &h);
+        if (chain_.IsEmoji(run.font) && h > 0)
+            w = static_cast<int>(std::lround(w * static_cast<float>(TTF_FontHeight(ui)) / h));
+        total += w;
+    }
+    return total;
+}
+
+std::string Painter::Ellipsize(const std::string& text, int pixelSize, FontStyle style,
+                               float widthPx) {
+    // Cut only between clusters, so a joined emoji or a marked letter stays whole.
+    std::vector<size_t> cuts{0};
+    auto points = DecodeUtf8(text);
+    if (!points.empty()) points.push_back({0, text.size(), 0});
+    for (size_t i = 1; i < points.size(); ++i) {
+        uint32_t c = points[i].value, before = points[i - 1].value;
+        bool joining = (c >= 0x0300 && c <= 0x036F) || (c >= 0xFE00 && c <= 0xFE0F) ||
+                       c == 0x200D || before == 0x200D || (c >= 0x1F3FB && c <= 0x1F3FF) ||
+                       (c >= 0x064B && c <= 0x065F) || (c >= 0xE0020 && c <= 0xE007F);
+        if (!joining) cuts.push_back(points[i].offset);
+    }
+    size_t lo = 0, hi = cuts.size() - 1;  // cuts[lo] fits; find the last that does
+    while (lo < hi) {
+        size_t mid = (lo + hi + 1) / 2;
+        if (Measure(text.substr(0, cuts[mid]) + kEllipsis, pixelSize, style) <= widthPx + 0.5f)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    std::string cut = text.substr(0, cuts[lo]);
+    while (!cut.empty() && cut.back() == ' ') cut.pop_back();
+    return cut + kEllipsis;
+}
+
 const Painter::Line* Painter::RenderLine(const std::string& text, int pixelSize, FontStyle style) {
     if (text.empty()) return nullptr;
     std::string key = text;
     key += '\x1f';
     key += std::to_string(pixelSize) + "/" + std::to_string(static_cast<int>(style));
     if (auto* line = lines_.Find(key)) return line;
-    TTF_Font* font = Font(pixelSize, style);
-    if (!font) return nullptr;
-    SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), {255, 255, 255, 255});
-    if (!surface) return nullptr;
+    TTF_Font* ui = Font(pixelSize, style);
+    if (!ui) return nullptr;
+    auto runs = Runs(text);
+    const SDL_Color white{255, 255, 255, 255};
     Line line;
-    line.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-    line.width = surface->w;
-    line.height = surface->h;
-    SDL_FreeSurface(surface);
-    if (!line.texture) return nullptr;
+    if (runs.size() == 1 && runs[0].font == 0 && !runs[0].rtlScript) {
+        SDL_Surface* surface = TTF_RenderUTF8_Blended(ui, runs[0].text.c_str(), white);
+        if (!surface) return nullptr;
+        line.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+        line.width = surface->w;
+        line.height = surface->h;
+        SDL_FreeSurface(surface);
+    } else {
+        // Each run from its own font, on the UI font's baseline; emoji scaled
+        // to the line's height.
+        struct Piece {
+            SDL_Surface* surface;
+            SDL_Rect at;
+            bool emoji;
+        };
+        std::vector<Piece> pieces;
+        int height = TTF_FontHeight(ui), ascent = TTF_FontAscent(ui), x = 0;
+        bool anyEmoji = false;
+        for (auto& run : runs) {
+            TTF_Font* font = ChainFont(run.font, pixelSize, style);
+            if (!font) continue;
+            RunDirection direction(font, run);
+            SDL_Surface* surface = TTF_RenderUTF8_Blended(font, run.text.c_str(), white);
+            if (!surface) continue;
+            bool emoji = chain_.IsEmoji(run.font);
+            SDL_Rect at{x, ascent - TTF_FontAscent(font), surface->w, surface->h};
+            if (emoji && surface->h > 0) {
+                at = {x, 0, static_cast<int>(std::lround(surface->w * float(height) / surface->h)),
+                      height};
+                anyEmoji = true;
+            }
+            pieces.push_back({surface, at, emoji});
+            x += at.w;
+        }
+        line.width = std::max(x, 1);
+        line.height = std::max(height, 1);
+        auto blank = [&] {
+            SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, line.width, line.height, 32,
+                                                            SDL_PIXELFORMAT_ARGB8888);
+            if (s) SDL_FillRect(s, nullptr, 0);
+            return s;
+        };
+        SDL_Surface* glyphs = blank();
+        SDL_Surface* colour = anyEmoji ? blank() : nullptr;
+        for (auto& piece : pieces) {
+            SDL_SetSurfaceBlendMode(piece.surface, SDL_BLENDMODE_NONE);
+            if (piece.emoji && colour) {
+                SDL_Surface* same =
+                    SDL_ConvertSurfaceFormat(piece.surface, SDL_PIXELFORMAT_ARGB8888, 0);
+                if (same) {
+                    SDL_SoftStretchLinear(same, nullptr, colour, &piece.at);
+                    SDL_FreeSurface(same);
+                }
+            } else if (glyphs) {
+                SDL_Rect at = piece.at;
+                SDL_BlitSurface(piece.surface, nullptr, glyphs, &at);
+            }
+            SDL_FreeSurface(piece.surface);
+        }
+        if (glyphs) {
+            line.texture = SDL_CreateTextureFromSurface(renderer_, glyphs);
+            SDL_FreeSurface(glyphs);
+        }
+        if (colour) {
+            line.colour = SDL_CreateTextureFromSurface(renderer_, colour);
+            SDL_FreeSurface(colour);
+            if (line.colour) {
+                SDL_SetTextureBlendMode(line.colour, SDL_BLENDMODE_BLEND);
+                SDL_SetTextureScaleMode(line.colour, SDL_ScaleModeLinear);
+            }
+        }
+    }
+    if (!line.texture) {
+        if (line.colour) SDL_DestroyTexture(line.colour);
+        return nullptr;
+    }
     SDL_SetTextureBlendMode(line.texture, SDL_BLENDMODE_BLEND);
     return &lines_.Put(key, line);
 }
 
-std::vector<std::string> Painter::Wrap(TTF_Font* font, const std::string& text, int widthPx,
-                                       bool wrap) {
+std::vector<std::string> Painter::Wrap(int pixelSize, FontStyle style, const std::string& text,
+                                       int widthPx, bool wrap) {
     std::vector<std::string> lines;
-    auto measure = [&](const std::string& s) {
-        int w = 0, h = 0;
-        TTF_SizeUTF8(font, s.c_str(), &w, &h);
-        return w;
-    };
+    auto measure = [&](const std::string& s) { return Measure(s, pixelSize, style); };
     size_t start = 0;
     while (start <= text.size()) {
         auto nl = text.find('\n', start);
@@ -455,12 +646,10 @@ const Painter::Layout& Painter::LayOut(const std::string& text, const TextStyle&
         TTF_Font* font = Font(size, style.fontStyle);
         if (!font) return layout;
         layout.lineSkip = TTF_FontLineSkip(font);
-        layout.lines = Wrap(font, text, static_cast<int>(std::floor(widthPx)), style.wrap);
-        for (auto& line : layout.lines) {
-            int w = 0, h = 0;
-            TTF_SizeUTF8(font, line.c_str(), &w, &h);
-            layout.widths.push_back(w);
-        }
+        layout.lines =
+            Wrap(size, style.fontStyle, text, static_cast<int>(std::floor(widthPx)), style.wrap);
+        for (auto& line : layout.lines)
+            layout.widths.push_back(Measure(line, size, style.fontStyle));
         return layout;
     };
     auto fits = [&](const Layout& layout) {
@@ -485,19 +674,42 @@ const Painter::Layout& Painter::LayOut(const std::string& text, const TextStyle&
             }
         }
     }
+    if (style.bestFit && !fits(best) && !best.lines.empty() && best.lineSkip > 0) {
+        // Even the smallest size overflows: keep the lines that fit and say so with "…".
+        float skip = best.lineSkip * style.lineSpacing;
+        size_t keep = best.lines.size();
+        if (style.wrap)
+            keep = std::clamp<size_t>(static_cast<size_t>((heightPx + 0.5f) / skip), 1, keep);
+        bool cutShort = keep < best.lines.size();
+        best.lines.resize(keep);
+        best.widths.resize(keep);
+        for (size_t i = 0; i < keep; ++i) {
+            bool last = i + 1 == keep;
+            if (best.widths[i] <= widthPx + 0.5f && !(last && cutShort)) continue;
+            best.lines[i] = Ellipsize(best.lines[i], best.pixelSize, style.fontStyle, widthPx);
+            best.widths[i] = Measure(best.lines[i], best.pixelSize, style.fontStyle);
+        }
+    }
     return layouts_.Put(key, std::move(best));
+}
+
+std::vector<std::string> Painter::LaidOutLines(const std::string& text, const TextStyle& style,
+                                               float widthPx, float heightPx) {
+    return LayOut(Printable(text, style.wrap), style, widthPx, heightPx).lines;
 }
 
 void Painter::TextBlock(const Quad& quad, const std::string& text, const TextStyle& style,
                         Color color) {
     if (text.empty() || color.a <= 0) return;
+    const std::string printable = Printable(text, style.wrap);
+    if (printable.empty()) return;
     float ppuX = quad.PixelsPerUnitX(), ppuY = quad.PixelsPerUnitY();
     if (ppuX <= 0 || ppuY <= 0) return;
     TextStyle pixels = style;
     pixels.fontSize = static_cast<int>(std::lround(style.fontSize * ppuY));
     pixels.minSize = static_cast<int>(std::lround(style.minSize * ppuY));
     if (pixels.fontSize < 1) return;
-    const Layout& layout = LayOut(text, pixels, quad.width * ppuX, quad.height * ppuY);
+    const Layout& layout = LayOut(printable, pixels, quad.width * ppuX, quad.height * ppuY);
     if (layout.lines.empty() || layout.lineSkip <= 0) return;
 
     Vec2 f = AnchorFraction(style.alignment);
@@ -506,6 +718,8 @@ void Painter::TextBlock(const Quad& quad, const std::string& text, const TextSty
     float top = (quad.height - block) * f.y + block;
     bool axisAligned = std::fabs(quad.ex.y) < 1e-4f && std::fabs(quad.ey.x) < 1e-4f;
     SDL_Color sdl = ToSdl(color);
+    bool oneToOne = software_ && axisAligned && std::fabs(quad.ex.x - 1) < 1e-4f &&
+                    std::fabs(quad.ey.y + 1) < 1e-4f;
     for (size_t i = 0; i < layout.lines.size(); ++i) {
         const Line* line = RenderLine(layout.lines[i], layout.pixelSize, style.fontStyle);
         if (!line) continue;
@@ -518,9 +732,20 @@ void Painter::TextBlock(const Quad& quad, const std::string& text, const TextSty
             q.origin.x += std::round(tl.x) - tl.x;
             q.origin.y += std::round(tl.y) - tl.y;
         }
+        if (oneToOne) {
+            // A plain copy: the software renderer's triangles sample every pixel.
+            SDL_FPoint tl = q.At(x, y + h);
+            // Whole pixels as that renderer takes a rectangle of triangles: truncated.
+            SDL_Rect at{static_cast<int>(std::floor(tl.x)), static_cast<int>(std::floor(tl.y)),
+                        line->width, line->height};
+            Copy(line->texture, at, sdl);
+            if (line->colour) Copy(line->colour, at, {255, 255, 255, sdl.a});
+            continue;
+        }
         Mesh mesh;
         mesh.Polygon({{x, y, 0, 1}, {x + w, y, 1, 1}, {x + w, y + h, 1, 0}, {x, y + h, 0, 0}});
         Draw(q, mesh, sdl, line->texture);
+        if (line->colour) Draw(q, mesh, {255, 255, 255, sdl.a}, line->colour);
     }
 }
 
@@ -577,10 +802,33 @@ void Painter::DrawTexture(const Quad& quad, SDL_Texture* texture, Color color, c
     Draw(q, mesh, ToSdl(color), texture);
 }
 
+bool Painter::FillOpaque(const Quad& quad, float x0, float y0, float x1, float y1,
+                         SDL_Color color) {
+    bool axisAligned = std::fabs(quad.ex.y) < 1e-4f && std::fabs(quad.ey.x) < 1e-4f;
+    if (!software_ || color.a != 255 || !axisAligned) return false;
+    SDL_FPoint a = quad.At(x0, y0), b = quad.At(x1, y1);
+    // The pixels SDL's software renderer gives such a rectangle of triangles.
+    auto edge = [](float v) { return static_cast<int>(std::floor(v)); };
+    int left = edge(std::min(a.x, b.x)), right = edge(std::max(a.x, b.x));
+    int top = edge(std::min(a.y, b.y)), bottom = edge(std::max(a.y, b.y));
+    if (right > left && bottom > top) {
+        SDL_Rect rect{left, top, right - left, bottom - top};
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, 255);
+        SDL_RenderFillRect(renderer_, &rect);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    }
+    return true;
+}
+
 void Painter::DrawRect(const Quad& quad, Color color, const FillSpec& fill) {
     std::vector<float> ring, centre;
     bool fan = false;
     FillMesh(quad.width, quad.height, fill, ring, centre, fan);
+    if (!fan && ring.size() == 8 &&
+        FillOpaque(quad, ring[0] * quad.width, ring[1] * quad.height, ring[4] * quad.width,
+                   ring[5] * quad.height, ToSdl(color)))
+        return;
     Mesh mesh;
     std::vector<Vertex> points;
     for (size_t i = 0; i + 1 < ring.size(); i += 2)
@@ -601,20 +849,35 @@ void Painter::DrawRounded(const Quad& quad, float radius, Color color) {
     if (radiusPx < 0.75f) {
         mesh.Polygon({{0, 0, 0, 0}, {w, 0, 0, 0}, {w, h, 0, 0}, {0, h, 0, 0}});
     } else {
+        // A cross of rectangles and a small fan in each corner: one fan from the
+        // centre would make every thin triangle span half the panel, and a
+        // software rasteriser scans each triangle's bounding box.
+        // Opaque, unturned rectangles are plain fills, many times cheaper than
+        // blended triangles in software.
+        float r = radius;
+        SDL_Color sdl = ToSdl(color);
+        if (!FillOpaque(quad, r, 0, w - r, h, sdl))
+            mesh.Polygon({{r, 0, 0, 0}, {w - r, 0, 0, 0}, {w - r, h, 0, 0}, {r, h, 0, 0}});
+        if (h > 2 * r) {
+            if (!FillOpaque(quad, 0, r, r, h - r, sdl))
+                mesh.Polygon({{0, r, 0, 0}, {r, r, 0, 0}, {r, h - r, 0, 0}, {0, h - r, 0, 0}});
+            if (!FillOpaque(quad, w - r, r, w, h - r, sdl))
+                mesh.Polygon(
+                    {{w - r, r, 0, 0}, {w, r, 0, 0}, {w, h - r, 0, 0}, {w - r, h - r, 0, 0}});
+        }
         int segments = std::clamp(static_cast<int>(radiusPx / 3), 2, 12);
-        const float cx[] = {w - radius, w - radius, radius, radius};
-        const float cy[] = {radius, h - radius, h - radius, radius};
+        const float cx[] = {w - r, w - r, r, r};
+        const float cy[] = {r, h - r, h - r, r};
         std::vector<Vertex> ring;
         for (int corner = 0; corner < 4; ++corner) {
             float a0 = -90.f + corner * 90.f;
+            ring.clear();
             for (int s = 0; s <= segments; ++s) {
                 float a = (a0 + 90.f * s / segments) * kPi / 180.f;
-                ring.push_back(
-                    {cx[corner] + radius * std::cos(a), cy[corner] + radius * std::sin(a), 0, 0});
+                ring.push_back({cx[corner] + r * std::cos(a), cy[corner] + r * std::sin(a), 0, 0});
             }
+            mesh.Fan(ring, {cx[corner], cy[corner], 0, 0});
         }
-        ring.push_back(ring.front());
-        mesh.Fan(ring, {w / 2, h / 2, 0, 0});
     }
     Draw(quad, mesh, ToSdl(color), nullptr);
 }

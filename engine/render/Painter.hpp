@@ -8,7 +8,12 @@
 // painter owns the texture caches: PNG files and emoji glyphs per name, text
 // lines per (string, pixel size, style) with an LRU bound, fonts per (pixel
 // size, style), laid-out text blocks with an LRU bound. Text is rendered white
-// and coloured by the vertex colour, so one texture serves every colour.
+// and coloured by the vertex colour, so one texture serves every colour;
+// colour emoji in a text keep their colours on a second texture. Characters
+// the UI font lacks come from the fallback fonts (FontChain). Texts lose their
+// control and direction-override characters before layout; a best-fit text
+// that does not fit even at its minimum size is cut with "…" (a one-line text
+// at its width, a wrapped one after its last whole line).
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -23,6 +28,7 @@
 #include <vector>
 
 #include "engine/core/Math.hpp"
+#include "engine/render/FontChain.hpp"
 #include "engine/render/PictureMap.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
@@ -118,6 +124,7 @@ struct TextStyle {
 struct PainterConfig {
     std::string fontPath;
     std::string emojiFontPath;
+    std::vector<std::string> fallbackFontPaths;  // after the emoji font, in order
     size_t textCacheEntries = 512;
 };
 
@@ -136,6 +143,11 @@ public:
 
     // Number of cached text lines (for tests of the LRU bound).
     size_t CachedTextLines() const { return lines_.size(); }
+    // The lines TextBlock would draw for text in a widthPx x heightPx box,
+    // sizes in pixels (for tests of layout and cutting).
+    std::vector<std::string> LaidOutLines(const std::string& text, const TextStyle& style,
+                                          float widthPx, float heightPx);
+    FontChain& fonts() { return chain_; }
 
 private:
     struct Vertex {
@@ -154,8 +166,11 @@ private:
         bool isEmoji = false;
         PictureMap::Shape shape;
     };
+    // A line's glyphs, white (tinted when drawn), and its colour emoji, if any,
+    // on a second texture of the same size that keeps its own colours.
     struct Line {
         SDL_Texture* texture = nullptr;
+        SDL_Texture* colour = nullptr;
         int width = 0, height = 0;
     };
     struct Layout {
@@ -166,18 +181,32 @@ private:
     };
 
     void Draw(const Quad& quad, const Mesh& mesh, SDL_Color color, SDL_Texture* texture);
+    // The whole texture at pixel rectangle at, modulated by color.
+    void Copy(SDL_Texture* texture, const SDL_Rect& at, SDL_Color color);
     const Resolved& Resolve(const std::string& sprite);
     SDL_Texture* FileTexture(const std::string& path);
     SDL_Texture* EmojiTexture(const std::string& glyph);
     TTF_Font* Font(int pixelSize, FontStyle style);
+    // The chain's font number index at a size (the emoji font has one size).
+    TTF_Font* ChainFont(int index, int pixelSize, FontStyle style);
+    std::vector<FontChain::Run> Runs(const std::string& text);
+    int Measure(const std::string& text, int pixelSize, FontStyle style);
+    // The longest start of text that, with "…" after it, is at most widthPx wide.
+    std::string Ellipsize(const std::string& text, int pixelSize, FontStyle style, float widthPx);
     const Line* RenderLine(const std::string& text, int pixelSize, FontStyle style);
     const Layout& LayOut(const std::string& text, const TextStyle& style, float widthPx,
                          float heightPx);
-    std::vector<std::string> Wrap(TTF_Font* font, const std::string& text, int widthPx, bool wrap);
+    std::vector<std::string> Wrap(int pixelSize, FontStyle style, const std::string& text,
+                                  int widthPx, bool wrap);
 
     void DrawTexture(const Quad& quad, SDL_Texture* texture, Color color, const FillSpec& fill,
                      bool preserveAspect);
     void DrawRect(const Quad& quad, Color color, const FillSpec& fill);
+    // The part [x0, x1] x [y0, y1] (local units) as a plain fill, when the
+    // colour is opaque, the quad unturned and the renderer SDL's software one
+    // (which blends even opaque triangles, many times slower than a fill);
+    // false (nothing drawn) otherwise.
+    bool FillOpaque(const Quad& quad, float x0, float y0, float x1, float y1, SDL_Color color);
     void DrawShape(const Quad& quad, const PictureMap::Shape& shape, Color color,
                    const FillSpec& fill);
     void DrawRounded(const Quad& quad, float radiusUnits, Color color);
@@ -193,6 +222,7 @@ private:
 
     SDL_Renderer* renderer_;
     PainterConfig config_;
+    bool software_ = false;
     uint64_t mapVersion_ = 0;
     std::unordered_map<std::string, Resolved> resolved_;
     std::unordered_map<std::string, SDL_Texture*> files_;   // nullptr: failed
@@ -204,6 +234,7 @@ private:
     LruCache<std::string, TTF_Font*> fonts_;
     LruCache<std::string, Line> lines_;
     LruCache<std::string, Layout> layouts_;
+    FontChain chain_;
 };
 
 // Colour (0..1 floats) to SDL's bytes.

@@ -9,10 +9,14 @@
 #include <unordered_map>
 
 #include "engine/core/Runtime.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/render/DrawList.hpp"
 #include "engine/render/Painter.hpp"
+#include "engine/render/PictureMap.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Camera.hpp"
 #include "engine/ui/Canvas.hpp"
+#include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Input.hpp"
 #include "engine/ui/Mask.hpp"
@@ -93,8 +97,15 @@ struct Renderer::Impl {
     bool paused = false;
     bool focused = true;
     bool installed = false;
-    HandlerKey pumpKey, drawKey;
+    HandlerKey pumpKey, drawKey, loadedKey, unloadedKey;
     int outputW = 0, outputH = 0;
+    // The frame being walked and the last one painted; equal frames are not painted.
+    render::DrawList current, last;
+    bool haveLast = false;
+    bool forceDraw = true;
+    uint64_t drawnFrames = 0, walkedFrames = 0;
+    std::vector<SpriteRenderer*> sprites;
+    std::unordered_map<const Graphic*, Color> tints;
 
     ~Impl() {
         painter.reset();
@@ -138,13 +149,87 @@ struct Renderer::Impl {
         Runtime::SendApplicationFocus(value);
     }
 
-    void ClipTo(const Graphic& graphic, bool& visible) {
+    // What an object hands its children in the canvas walk: its world matrix,
+    // its CanvasGroup alpha and the screen clip of the masks above and on it.
+    // Carried down the walk so each object costs its own step, not its depth.
+    struct Level {
+        const GameObject* object = nullptr;
+        Affine2D world;
+        float alpha = 1;
+        bool clipped = false;  // clip: screen pixels, y up
         Rect clip;
-        visible = true;
-        if (!graphic.ScreenClipRect(clip)) {
-            SDL_RenderSetClipRect(renderer, nullptr);
+    };
+    std::vector<Level> levels;
+    Camera* worldSpaceCamera = nullptr;  // the layer's root canvas is in world space
+
+    Vec2 LayerToScreen(Vec2 world) const {
+        if (worldSpaceCamera) return worldSpaceCamera->WorldToScreenPoint(world).xy();
+        return world;
+    }
+
+    static void Intersect(bool& clipped, Rect& clip, const Rect& r) {
+        if (!clipped) {
+            clip = r;
+            clipped = true;
             return;
         }
+        float x0 = std::max(clip.x, r.x), y0 = std::max(clip.y, r.y);
+        float x1 = std::min(clip.xMax(), r.xMax()), y1 = std::min(clip.yMax(), r.yMax());
+        clip = {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
+    }
+
+    // The level of an object above the walked layer, from the object itself.
+    static Level Above(const GameObject& object) {
+        Level level;
+        level.object = &object;
+        level.world = object.transform().LocalToWorld();
+        level.alpha = CanvasGroup::EffectiveAlpha(object);
+        for (const GameObject* o = &object; o; o = o->parent()) {
+            auto* mask = o->GetComponent<Mask>();
+            auto* mrt = dynamic_cast<RectTransform*>(&o->transform());
+            if (mask && mask->enabled() && mrt)
+                Intersect(level.clipped, level.clip, mrt->ScreenRect());
+        }
+        return level;
+    }
+
+    // The level of a walked object below its parent's; mask: its enabled Mask.
+    Level Below(const Level& parent, const GameObject& object, bool mask) {
+        Level level = parent;
+        level.object = &object;
+        level.world = parent.world * object.transform().LocalMatrix();
+        float groups = 1;
+        bool any = false, ignoreParents = false;
+        for (auto* g : object.GetComponents<CanvasGroup>()) {
+            if (!g->enabled()) continue;
+            any = true;
+            groups *= g->alpha;
+            ignoreParents = ignoreParents || g->ignoreParentGroups;
+        }
+        if (any) level.alpha = ignoreParents ? groups : groups * parent.alpha;
+        if (mask)
+            if (auto* rt = dynamic_cast<const RectTransform*>(&object.transform())) {
+                Rect r = rt->rect();
+                Vec2 c[4] = {LayerToScreen(level.world.Apply({r.x, r.y})),
+                             LayerToScreen(level.world.Apply({r.x, r.yMax()})),
+                             LayerToScreen(level.world.Apply({r.xMax(), r.yMax()})),
+                             LayerToScreen(level.world.Apply({r.xMax(), r.y}))};
+                float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+                for (auto& p : c) {
+                    x0 = std::min(x0, p.x);
+                    x1 = std::max(x1, p.x);
+                    y0 = std::min(y0, p.y);
+                    y1 = std::max(y1, p.y);
+                }
+                Intersect(level.clipped, level.clip, Rect{x0, y0, x1 - x0, y1 - y0});
+            }
+        return level;
+    }
+
+    // The clip in target pixels; false when nothing inside it shows.
+    bool ClipOf(const Level& parent, render::DrawStep& step) const {
+        if (!parent.clipped) return true;
+        const Rect& clip = parent.clip;
         int x0 = static_cast<int>(std::floor(clip.x)),
             x1 = static_cast<int>(std::ceil(clip.xMax()));
         int top = outputH - static_cast<int>(std::ceil(clip.yMax()));
@@ -153,23 +238,20 @@ struct Renderer::Impl {
         top = std::max(top, 0);
         x1 = std::min(x1, outputW);
         bottom = std::min(bottom, outputH);
-        if (x1 <= x0 || bottom <= top) {
-            visible = false;
-            return;
-        }
-        SDL_Rect rect{x0, top, x1 - x0, bottom - top};
-        SDL_RenderSetClipRect(renderer, &rect);
+        if (x1 <= x0 || bottom <= top) return false;
+        step.clipped = true;
+        step.clip = {x0, top, x1 - x0, bottom - top};
+        return true;
     }
 
-    void DrawSprites() {
+    void WalkSprites(render::DrawList& frame) {
         Camera* camera = Camera::main();
         if (!camera) return;
-        std::vector<SpriteRenderer*> sprites;
+        sprites.clear();
         for (auto* s : FindObjectsOfType<SpriteRenderer>())
             if (s->isActiveAndEnabled()) sprites.push_back(s);
         std::stable_sort(sprites.begin(), sprites.end(),
                          [](auto* a, auto* b) { return a->sortingOrder < b->sortingOrder; });
-        SDL_RenderSetClipRect(renderer, nullptr);
         for (auto* s : sprites) {
             float hw = s->size.x / 2, hh = s->size.y / 2;
             auto& t = s->transform();
@@ -179,68 +261,128 @@ struct Renderer::Impl {
                 return ToPixels({screen.x, screen.y});
             };
             float l = s->flipX ? hw : -hw, r = -l, b = s->flipY ? hh : -hh, u = -b;
-            Quad quad = Quad::FromCorners(toPixels(l, b), toPixels(l, u), toPixels(r, b), s->size.x,
+            auto& step = frame.Next();
+            step.kind = render::DrawStep::Kind::Picture;
+            step.quad = Quad::FromCorners(toPixels(l, b), toPixels(l, u), toPixels(r, b), s->size.x,
                                           s->size.y);
-            painter->Picture(quad, s->sprite, s->color, {}, false);
+            step.content = s->sprite;
+            step.color = s->color;
+            frame.Commit();
         }
     }
 
-    void DrawGraphic(Graphic& graphic, const std::unordered_map<const Graphic*, Color>& tints) {
-        bool visible = true;
-        ClipTo(graphic, visible);
-        if (!visible) return;
-        RectTransform& rt = graphic.rectTransform();
-        auto corners = rt.GetWorldCorners();  // bottom-left, top-left, top-right, bottom-right
-        Rect local = rt.rect();
-        auto px = [&](Vec2 world) { return ToPixels(rt.WorldToScreen(world)); };
-        Quad quad = Quad::FromCorners(px(corners[0]), px(corners[1]), px(corners[3]), local.width,
-                                      local.height);
-        Color color = graphic.EffectiveColor();
-        if (auto it = tints.find(&graphic); it != tints.end()) color = Multiply(color, it->second);
-        if (auto* image = dynamic_cast<Image*>(&graphic)) {
-            render::FillSpec fill;
-            fill.filled = image->type == ImageType::Filled;
-            fill.method = image->fillMethod;
-            fill.amount = image->clampedFillAmount();
-            fill.origin = image->fillOrigin;
-            fill.clockwise = image->fillClockwise;
-            painter->Picture(quad, image->sprite, color, fill, image->preserveAspect);
-        } else if (auto* text = dynamic_cast<Text*>(&graphic)) {
-            render::TextStyle style;
-            style.fontSize = text->fontSize;
-            style.alignment = text->alignment;
-            style.fontStyle = text->fontStyle;
-            style.wrap = text->wrap;
-            style.bestFit = text->bestFit;
-            style.minSize = text->minSize;
-            style.lineSpacing = text->lineSpacing;
-            painter->TextBlock(quad, text->text, style, color);
+    void WalkGraphic(Graphic& graphic, const Level& parent, const Level& own,
+                     render::DrawList& frame) {
+        auto* image = dynamic_cast<Image*>(&graphic);
+        auto* text = image ? nullptr : dynamic_cast<Text*>(&graphic);
+        if (!image && !text) return;
+        auto* rt = dynamic_cast<RectTransform*>(&graphic.transform());
+        if (!rt) return;
+        auto& step = frame.Next();
+        if (!ClipOf(parent, step)) return;
+        Rect r = rt->rect();
+        auto px = [&](float x, float y) {
+            return ToPixels(LayerToScreen(own.world.Apply({x, y})));
+        };
+        step.quad = Quad::FromCorners(px(r.x, r.y), px(r.x, r.yMax()), px(r.xMax(), r.y), r.width,
+                                      r.height);
+        step.color = graphic.color;
+        step.color.a *= own.alpha;
+        if (auto it = tints.find(&graphic); it != tints.end())
+            step.color = Multiply(step.color, it->second);
+        if (image) {
+            step.kind = render::DrawStep::Kind::Picture;
+            step.content = image->sprite;
+            step.fill.filled = image->type == ImageType::Filled;
+            step.fill.method = image->fillMethod;
+            step.fill.amount = image->clampedFillAmount();
+            step.fill.origin = image->fillOrigin;
+            step.fill.clockwise = image->fillClockwise;
+            step.preserveAspect = image->preserveAspect;
+        } else {
+            step.kind = render::DrawStep::Kind::Text;
+            step.content = text->text;
+            step.style.fontSize = text->fontSize;
+            step.style.alignment = text->alignment;
+            step.style.fontStyle = text->fontStyle;
+            step.style.wrap = text->wrap;
+            step.style.bestFit = text->bestFit;
+            step.style.minSize = text->minSize;
+            step.style.lineSpacing = text->lineSpacing;
         }
+        frame.Commit();
     }
 
-    void DrawScene() {
+    void WalkLayer(Canvas& layer, render::DrawList& frame) {
+        worldSpaceCamera = nullptr;
+        if (RectTransform* lrt = layer.rectTransform())
+            if (Canvas* root = lrt->rootCanvas();
+                root && root->renderMode == RenderMode::WorldSpace)
+                worldSpaceCamera = Camera::main();
+        levels.clear();
+        layer.ForEachInDrawOrder([&](GameObject& object) {
+            // Depth first: the parent's level is on the stack, its later siblings' popped.
+            const GameObject* parentObject = object.parent();
+            while (!levels.empty() && levels.back().object != parentObject) levels.pop_back();
+            if (levels.empty()) levels.push_back(parentObject ? Above(*parentObject) : Level{});
+            auto* mask = object.GetComponent<Mask>();
+            bool masking = mask && mask->enabled();
+            levels.push_back(Below(levels.back(), object, masking));
+            if (masking && !mask->showMaskGraphic) return;
+            const Level& parent = levels[levels.size() - 2];
+            for (auto* graphic : object.GetComponents<Graphic>())
+                if (graphic->isActiveAndEnabled())
+                    WalkGraphic(*graphic, parent, levels.back(), frame);
+        });
+    }
+
+    // The open scenes as drawing steps, in paint order; draws nothing.
+    void Walk(render::DrawList& frame) {
         SyncScreen();
         Color background = config.background;
         if (Camera* camera = Camera::main()) background = camera->backgroundColor;
-        auto bg = render::ToSdl(background);
-        SDL_RenderSetClipRect(renderer, nullptr);
-        SDL_SetRenderDrawColor(renderer, bg.r, bg.g, bg.b, 255);
-        SDL_RenderClear(renderer);
-        DrawSprites();
+        frame.Clear(outputW, outputH, background, PictureMap::Version());
+        WalkSprites(frame);
 
-        std::unordered_map<const Graphic*, Color> tints;
+        tints.clear();
         for (auto* selectable : FindObjectsOfType<Selectable>())
             if (auto* g = selectable->graphic()) tints[g] = selectable->CurrentTint();
 
-        for (Canvas* layer : Canvas::SortedLayers()) {
-            layer->ForEachInDrawOrder([&](GameObject& object) {
-                auto* mask = object.GetComponent<Mask>();
-                if (mask && mask->enabled() && !mask->showMaskGraphic) return;
-                for (auto* graphic : object.GetComponents<Graphic>())
-                    if (graphic->isActiveAndEnabled()) DrawGraphic(*graphic, tints);
-            });
+        for (Canvas* layer : Canvas::SortedLayers()) WalkLayer(*layer, frame);
+    }
+
+    void Paint(const render::DrawList& frame) {
+        auto bg = render::ToSdl(frame.background());
+        SDL_RenderSetClipRect(renderer, nullptr);
+        SDL_SetRenderDrawColor(renderer, bg.r, bg.g, bg.b, 255);
+        SDL_RenderClear(renderer);
+        bool clipped = false;
+        SDL_Rect clip{};
+        for (size_t i = 0; i < frame.size(); ++i) {
+            const auto& step = frame[i];
+            if (step.clipped != clipped ||
+                (clipped && (step.clip.x != clip.x || step.clip.y != clip.y ||
+                             step.clip.w != clip.w || step.clip.h != clip.h))) {
+                clipped = step.clipped;
+                clip = step.clip;
+                SDL_RenderSetClipRect(renderer, clipped ? &clip : nullptr);
+            }
+            if (step.kind == render::DrawStep::Kind::Picture)
+                painter->Picture(step.quad, step.content, step.color, step.fill,
+                                 step.preserveAspect);
+            else
+                painter->TextBlock(step.quad, step.content, step.style, step.color);
         }
         SDL_RenderSetClipRect(renderer, nullptr);
+    }
+
+    // Paints the walked frame and keeps it as the last one drawn.
+    void PaintCurrent() {
+        Paint(current);
+        std::swap(current, last);
+        haveLast = true;
+        forceDraw = false;
+        ++drawnFrames;
     }
 };
 
@@ -258,6 +400,10 @@ std::string Renderer::DefaultEmojiFontPath() {
     return "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
 }
 
+std::vector<std::string> Renderer::DefaultFallbackFontPaths() {
+    return {"/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf"};
+}
+
 std::unique_ptr<Renderer> Renderer::Create(const RendererConfig& config, std::string* error) {
     auto fail = [&](std::string why) -> std::unique_ptr<Renderer> {
         if (error) *error = std::move(why);
@@ -267,6 +413,8 @@ std::unique_ptr<Renderer> Renderer::Create(const RendererConfig& config, std::st
     impl->config = config;
     if (impl->config.fontPath.empty()) impl->config.fontPath = DefaultFontPath();
     if (impl->config.emojiFontPath.empty()) impl->config.emojiFontPath = DefaultEmojiFontPath();
+    if (impl->config.fallbackFontPaths.empty())
+        impl->config.fallbackFontPaths = DefaultFallbackFontPaths();
     int width = std::max(config.width, 1), height = std::max(config.height, 1);
 
     if (TTF_Init() != 0) return fail(std::string("cannot start SDL_ttf: ") + TTF_GetError());
@@ -317,7 +465,7 @@ std::unique_ptr<Renderer> Renderer::Create(const RendererConfig& config, std::st
     }
     SDL_SetRenderDrawBlendMode(impl->renderer, SDL_BLENDMODE_BLEND);
     render::PainterConfig painterConfig{impl->config.fontPath, impl->config.emojiFontPath,
-                                        config.textCacheEntries};
+                                        impl->config.fallbackFontPaths, config.textCacheEntries};
     impl->painter = std::make_unique<Painter>(impl->renderer, painterConfig);
     impl->SyncScreen();
     return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
@@ -329,6 +477,10 @@ void Renderer::Install() {
     impl_->pumpKey = Runtime::frameStarted.Add([this] { PumpEvents(); });
     Input::Install();
     impl_->drawKey = Runtime::frameRendering.Add([this] { DrawFrame(); });
+    // A new scene is drawn even if it happens to look like the last frame.
+    impl_->loadedKey = SceneManager::sceneLoaded.Add([this](Scene&) { impl_->forceDraw = true; });
+    impl_->unloadedKey =
+        SceneManager::sceneUnloaded.Add([this](Scene&) { impl_->forceDraw = true; });
 }
 
 void Renderer::Uninstall() {
@@ -336,6 +488,8 @@ void Renderer::Uninstall() {
     impl_->installed = false;
     Runtime::frameStarted.Remove(impl_->pumpKey);
     Runtime::frameRendering.Remove(impl_->drawKey);
+    SceneManager::sceneLoaded.Remove(impl_->loadedKey);
+    SceneManager::sceneUnloaded.Remove(impl_->unloadedKey);
 }
 
 void Renderer::PumpEvents() {
@@ -343,6 +497,8 @@ void Renderer::PumpEvents() {
     if (!d.window) return;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        // Input, exposure and resizing always draw the next frame.
+        d.forceDraw = true;
         switch (e.type) {
             case SDL_QUIT:
                 Runtime::RequestQuit();
@@ -408,14 +564,19 @@ void Renderer::PumpEvents() {
 }
 
 void Renderer::DrawFrame() {
-    if (impl_->minimized) return;
-    impl_->DrawScene();
-    SDL_RenderPresent(impl_->renderer);
+    auto& d = *impl_;
+    if (d.minimized) return;
+    d.Walk(d.current);
+    ++d.walkedFrames;
+    if (!d.config.drawAlways && !d.forceDraw && d.haveLast && d.current.SameAs(d.last)) return;
+    d.PaintCurrent();
+    SDL_RenderPresent(d.renderer);
 }
 
 Capture Renderer::CaptureFrame() {
     auto& d = *impl_;
-    d.DrawScene();
+    d.Walk(d.current);
+    d.PaintCurrent();
     Capture capture;
     capture.width = d.outputW;
     capture.height = d.outputH;
@@ -474,6 +635,14 @@ int Renderer::refreshRate() const {
     if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
         return mode.refresh_rate;
     return 60;
+}
+
+uint64_t Renderer::drawnFrames() const {
+    return impl_->drawnFrames;
+}
+
+uint64_t Renderer::walkedFrames() const {
+    return impl_->walkedFrames;
 }
 
 int Renderer::width() const {

@@ -9,7 +9,10 @@
 // CanvasGroup alpha, Mask clipping, Image colour / Filled / preserveAspect,
 // the tint of a Selectable's target graphic, text alignment, wrapping, best
 // fit and font size (times the canvas scale) are honoured. Pictures come from
-// the PictureMap.
+// the PictureMap. Characters the UI font lacks are drawn from the emoji font,
+// then the fallback fonts, else as a replacement mark; control and
+// direction-override characters are dropped; a best-fit text that does not
+// fit even at its minSize is cut with "…" (a one-line text at its width).
 //
 // Events (PumpEvents, windows only): mouse button 0 and motion -> the
 // pointer / touch 0 of engine::Input, keys -> Input keys, text -> typed text,
@@ -17,9 +20,16 @@
 // lost / gained -> Runtime::SendApplicationFocus (each only on a change); the
 // window's size -> Screen::SetSize; closing the window -> Runtime::RequestQuit.
 //
-// Install hooks PumpEvents into Runtime::frameStarted and DrawFrame into
-// Runtime::frameRendering; a headless program that only wants screenshots
-// skips Install and calls Screenshot when it needs one.
+// A still screen costs only its walk: each frame the scene walk yields the
+// frame's drawing steps, and a frame equal to the last one painted (same
+// output size, pictures and steps) is neither painted nor presented. Nothing
+// marks anything dirty, so no change can be missed. Window events, scene loads
+// and unloads, and screenshots always paint; RendererConfig::drawAlways
+// paints every frame.
+//
+// Install hooks PumpEvents into Runtime::frameStarted, DrawFrame into
+// Runtime::frameRendering and the scene loads into a forced paint; a headless
+// program that only wants screenshots skips Install and calls Screenshot.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -36,7 +46,11 @@ struct RendererConfig {
     std::string title = "Casino";
     std::string fontPath;       // empty: DejaVu Sans
     std::string emojiFontPath;  // empty: Noto Color Emoji
+    // Fonts for characters neither of those has, in order; empty: Droid Sans
+    // Fallback (CJK). A character none of them has shows as a replacement mark.
+    std::vector<std::string> fallbackFontPaths;
     bool vsync = true;
+    bool drawAlways = false;  // paint every frame, even one equal to the last painted
     size_t textCacheEntries = 512;
     Color background = Color::Rgb(16, 16, 20);  // letterbox bars, behind everything
 };
@@ -61,7 +75,9 @@ public:
     void Uninstall();
 
     void PumpEvents();
-    // Draws the open scenes and shows them (nothing while minimised).
+    // Walks the open scenes and, when the frame differs from the last one
+    // painted (or a window event, a scene load or unload came since), paints
+    // and shows it; nothing while minimised.
     void DrawFrame();
     // Draws the open scenes now and returns the pixels.
     Capture CaptureFrame();
@@ -73,12 +89,15 @@ public:
 
     bool hasWindow() const;
     bool minimized() const;
-    int refreshRate() const;  // the display's, 60 when unknown
-    int width() const;        // output pixels
+    int refreshRate() const;        // the display's, 60 when unknown
+    uint64_t drawnFrames() const;   // frames painted (screenshots included)
+    uint64_t walkedFrames() const;  // frames DrawFrame looked at
+    int width() const;              // output pixels
     int height() const;
 
     static std::string DefaultFontPath();
     static std::string DefaultEmojiFontPath();
+    static std::vector<std::string> DefaultFallbackFontPaths();
 
 private:
     struct Impl;

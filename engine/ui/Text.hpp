@@ -35,7 +35,10 @@ public:
     int fontSize = 14;
     TextAnchor alignment = TextAnchor::UpperLeft;
     FontStyle fontStyle = FontStyle::Normal;
-    bool wrap = true;      // false: one line, overflowing the rectangle
+    // false: one line, overflowing the rectangle. With bestFit, a text that does not
+    // fit even at minSize is cut with "…" (one line at its width, wrapped after its
+    // last whole line).
+    bool wrap = true;
     bool bestFit = false;  // shrink to fit between minSize and fontSize
     int minSize = 10;
     float lineSpacing = 1;

@@ -17,8 +17,9 @@ TEST(OptionsTest, HelpListsEveryOptionOnStdoutAndExitsZero) {
     EXPECT_FALSE(parsed.options);
     EXPECT_EQ(parsed.exitCode, 0);
     EXPECT_TRUE(parsed.err.empty());
-    for (const char* option : {"--server", "--headless", "--scene", "--data-dir", "--screenshot",
-                               "--after", "--script", "--seed", "--log-level", "--ads"})
+    for (const char* option :
+         {"--server", "--headless", "--scene", "--data-dir", "--screenshot", "--after", "--script",
+          "--seed", "--log-level", "--ads", "--draw-always"})
         EXPECT_NE(parsed.out.find(option), std::string::npos) << option << " missing from\n"
                                                               << parsed.out;
 }

@@ -220,7 +220,7 @@ TEST_F(RendererTest, LongTextsWrapAtTheRectangleAndBestFitShrinks) {
     Capture c = Draw();
     Region w = Scan(c, 0, 400, 540, 400);
     EXPECT_LE(w.maxX, 222);
-    EXPECT_GT(w.maxY - w.minY, 90);  // several lines
+    EXPECT_GT(w.maxY - w.minY, 70);  // several lines (one line of 30 px is ~35 tall)
     Region f = Scan(c, 0, 60, 540, 120);
     ASSERT_GT(f.bright, 50);
     EXPECT_LE(f.maxX, 222);
