@@ -1,6 +1,7 @@
 #include "engine/core/Transform.hpp"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
@@ -104,9 +105,53 @@ Affine2D Transform::LocalMatrix() const {
     return Affine2D::Compose({p.x, p.y}, localRotation_, {localScale_.x, localScale_.y});
 }
 
+namespace {
+
+struct WorldCacheState {
+    int depth = 0;
+    std::unordered_map<const Transform*, Affine2D> worlds;
+    std::unordered_map<const void*, Rect> rects;
+};
+
+WorldCacheState& Cache() {
+    static WorldCacheState state;
+    return state;
+}
+
+}  // namespace
+
+WorldCache::WorldCache() {
+    ++Cache().depth;
+}
+
+WorldCache::~WorldCache() {
+    auto& cache = Cache();
+    if (--cache.depth > 0) return;
+    cache.worlds.clear();
+    cache.rects.clear();
+}
+
+bool WorldCache::Active() {
+    return Cache().depth > 0;
+}
+
+Rect WorldCache::RectOf(const void* owner, Rect (*compute)(const void*)) {
+    auto& rects = Cache().rects;
+    if (auto it = rects.find(owner); it != rects.end()) return it->second;
+    Rect rect = compute(owner);
+    rects.emplace(owner, rect);
+    return rect;
+}
+
 Affine2D Transform::LocalToWorld() const {
+    auto& cache = Cache();
+    if (cache.depth > 0) {
+        if (auto it = cache.worlds.find(this); it != cache.worlds.end()) return it->second;
+    }
     auto* p = parent();
-    return p ? p->LocalToWorld() * LocalMatrix() : LocalMatrix();
+    Affine2D world = p ? p->LocalToWorld() * LocalMatrix() : LocalMatrix();
+    if (cache.depth > 0) cache.worlds.emplace(this, world);
+    return world;
 }
 
 Vec3 Transform::position() const {

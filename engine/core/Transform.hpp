@@ -58,4 +58,19 @@ private:
     Vec3 localScale_{1, 1, 1};
 };
 
+// While one lives, world matrices and rectangles are worked out once per
+// transform and kept: for a pure query over a hierarchy that nothing changes
+// meanwhile (a raycast over every graphic). Scopes nest; the outermost clears.
+class WorldCache {
+public:
+    WorldCache();
+    ~WorldCache();
+    WorldCache(const WorldCache&) = delete;
+    WorldCache& operator=(const WorldCache&) = delete;
+
+    static bool Active();
+    // The kept rectangle of `owner`, computed by `compute` the first time.
+    static Rect RectOf(const void* owner, Rect (*compute)(const void*));
+};
+
 }  // namespace engine

@@ -37,6 +37,7 @@ EventSystem* EventSystem::current() {
 
 std::vector<RaycastResult> EventSystem::RaycastAll(Vec2 screenPoint) {
     std::vector<RaycastResult> result;
+    WorldCache still;  // nothing moves while every graphic is asked
     auto layers = Canvas::SortedLayers();
     for (auto layer = layers.rbegin(); layer != layers.rend(); ++layer) {
         std::vector<RaycastResult> hits;

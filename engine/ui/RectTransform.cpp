@@ -50,6 +50,15 @@ void RectTransform::SetLocalPosition(Vec3 position) {
 }
 
 Rect RectTransform::rect() const {
+    if (WorldCache::Active()) {
+        return WorldCache::RectOf(this, [](const void* self) {
+            return static_cast<const RectTransform*>(self)->ComputeRect();
+        });
+    }
+    return ComputeRect();
+}
+
+Rect RectTransform::ComputeRect() const {
     Vec2 parent = ParentSize();
     float w = parent.x * (anchorMax.x - anchorMin.x) + sizeDelta.x;
     float h = parent.y * (anchorMax.y - anchorMin.y) + sizeDelta.y;

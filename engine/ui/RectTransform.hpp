@@ -71,6 +71,7 @@ public:
     Vec2 ScreenToWorld(Vec2 screen) const;
 
 private:
+    Rect ComputeRect() const;
     Vec2 AnchorReference() const;  // in the parent's local space
     Vec2 ParentSize() const;
     float z_ = 0;

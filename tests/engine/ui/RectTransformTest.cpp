@@ -136,5 +136,22 @@ TEST_F(RectTransformTest, RotatedElementsHitTestTheirRealShape) {
     EXPECT_NEAR(rt.ScreenRect().width, 141.42f, 0.01f);
 }
 
+TEST_F(RectTransformTest, AWorldCacheKeepsAnswersWhileItLivesAndForgetsThemAfter) {
+    auto& parent = ui::MakeRect(root(), "Parent", At(100, 200, 200, 100));
+    auto& child = ui::MakeRect(parent, "Child", UiRect::Fill(10, 10, 10, 10));
+    Rect before = child.ScreenRect();
+    {
+        WorldCache outer;
+        {
+            WorldCache inner;
+            ExpectRect(child.ScreenRect(), before);
+        }
+        parent.anchoredPosition += Vec2{50, 0};  // unseen: the outer scope still keeps them
+        ExpectRect(child.ScreenRect(), before);
+    }
+    ExpectRect(child.ScreenRect(), {before.x + 50, before.y, before.width, before.height});
+    EXPECT_FALSE(WorldCache::Active());
+}
+
 }  // namespace
 }  // namespace engine::ui_test
