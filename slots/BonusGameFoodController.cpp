@@ -75,7 +75,7 @@ engine::Routine BonusGameFoodController::MealMovement(engine::Ref<engine::GameOb
         flying = meal.Get();
         if (!flying || !Mouth) co_return;
         auto& t = flying->transform();
-        Vec3 target = Mouth->position();
+        Vec3 target = MouthPosition();
         at = t.position();
         if (at == target || Vec3::Distance(at, target) < kArrival) break;
         t.SetPosition(MoveTowards(at, target, xCoef * kSpeed * engine::Time::DeltaTime()));
@@ -85,6 +85,16 @@ engine::Routine BonusGameFoodController::MealMovement(engine::Ref<engine::GameOb
     flying->SetActive(false);
     engine::Destroy(*flying);
     BonusGameController::Eat();
+}
+
+Vec3 BonusGameFoodController::MouthPosition() {
+    // Every meal in flight heads for it each frame; it is worked out once a frame.
+    auto frame = engine::Time::FrameCount();
+    if (!mouthFrame_ || *mouthFrame_ != frame) {
+        mouthAt_ = Mouth->position();
+        mouthFrame_ = frame;
+    }
+    return mouthAt_;
 }
 
 int BonusGameFoodController::MealsInFlight() const {

@@ -11,6 +11,8 @@
 // Meals are children of this object, made from the meal template; their
 // flights are routines of this component, stopped by ResetMeals.
 // Scene data: Spawns, mealTemplate, Sprites, Mouth.
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,4 +54,10 @@ public:
     int MealsInFlight() const;
 
     void OnEnable() override;
+
+private:
+    engine::Vec3 MouthPosition();
+
+    std::optional<int64_t> mouthFrame_;
+    engine::Vec3 mouthAt_;
 };

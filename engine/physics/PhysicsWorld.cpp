@@ -106,6 +106,7 @@ void PhysicsWorld::Step(float dt) {
 void PhysicsWorld::PreStep(float dt) {
     // Objects destroyed this frame stay until the end of the frame; they leave
     // the simulation now so no further step moves them or reports them.
+    WorldCache still;  // bodies and colliders only read their transforms here
     std::vector<Ref<Rigidbody2D>> bodies(bodies_.begin(), bodies_.end());
     for (auto& ref : bodies) {
         auto* rb = ref.Get();
