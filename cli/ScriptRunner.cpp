@@ -10,8 +10,8 @@
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/EventSystem.hpp"
-#include "engine/ui/Input.hpp"
 #include "engine/ui/Image.hpp"
+#include "engine/ui/Input.hpp"
 #include "engine/ui/InputField.hpp"
 #include "engine/ui/Text.hpp"
 
