@@ -111,6 +111,7 @@ struct WorldCacheState {
     int depth = 0;
     std::unordered_map<const Transform*, Affine2D> worlds;
     std::unordered_map<const void*, Rect> rects;
+    std::unordered_map<const void*, void*> pointers;
 };
 
 WorldCacheState& Cache() {
@@ -129,6 +130,7 @@ WorldCache::~WorldCache() {
     if (--cache.depth > 0) return;
     cache.worlds.clear();
     cache.rects.clear();
+    cache.pointers.clear();
 }
 
 bool WorldCache::Active() {
@@ -141,6 +143,14 @@ Rect WorldCache::RectOf(const void* owner, Rect (*compute)(const void*)) {
     Rect rect = compute(owner);
     rects.emplace(owner, rect);
     return rect;
+}
+
+void* WorldCache::PointerOf(const void* owner, void* (*compute)(const void*)) {
+    auto& pointers = Cache().pointers;
+    if (auto it = pointers.find(owner); it != pointers.end()) return it->second;
+    void* pointer = compute(owner);
+    pointers.emplace(owner, pointer);
+    return pointer;
 }
 
 Affine2D Transform::LocalToWorld() const {

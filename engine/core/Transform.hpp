@@ -71,6 +71,8 @@ public:
     static bool Active();
     // The kept rectangle of `owner`, computed by `compute` the first time.
     static Rect RectOf(const void* owner, Rect (*compute)(const void*));
+    // The kept object `owner` leads to (its root canvas), computed the first time.
+    static void* PointerOf(const void* owner, void* (*compute)(const void*));
 };
 
 }  // namespace engine

@@ -42,11 +42,13 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vec2 screenPoint) {
     for (auto layer = layers.rbegin(); layer != layers.rend(); ++layer) {
         std::vector<RaycastResult> hits;
         (*layer)->ForEachInDrawOrder([&](GameObject& o) {
-            for (auto* g : o.GetComponents<Graphic>())
-                if (g->isActiveAndEnabled() && g->raycastTarget && g->Raycast(screenPoint)) {
+            for (auto& component : o.components()) {
+                auto* g = dynamic_cast<Graphic*>(component.get());
+                if (g && g->raycastTarget && g->isActiveAndEnabled() && g->Raycast(screenPoint)) {
                     hits.push_back({&o, g, *layer, screenPoint});
                     break;
                 }
+            }
         });
         result.insert(result.end(), hits.rbegin(), hits.rend());
     }

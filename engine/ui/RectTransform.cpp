@@ -134,9 +134,25 @@ Canvas* RectTransform::canvas() const {
 }
 
 Canvas* RectTransform::rootCanvas() const {
+    if (WorldCache::Active()) {
+        return static_cast<Canvas*>(WorldCache::PointerOf(this, [](const void* self) -> void* {
+            return static_cast<const RectTransform*>(self)->FindRootCanvas();
+        }));
+    }
+    return FindRootCanvas();
+}
+
+// The outermost enabled canvas: the nearest rect parent's answer, when it has one.
+Canvas* RectTransform::FindRootCanvas() const {
     Canvas* root = nullptr;
-    for (const GameObject* o = &gameObject(); o; o = o->parent())
+    if (auto* c = gameObject().GetComponent<Canvas>(); c && c->enabled()) root = c;
+    for (const GameObject* o = gameObject().parent(); o; o = o->parent()) {
+        if (auto* rect = dynamic_cast<const RectTransform*>(&o->transform())) {
+            if (auto* above = rect->rootCanvas()) root = above;
+            return root;
+        }
         if (auto* c = o->GetComponent<Canvas>(); c && c->enabled()) root = c;
+    }
     return root;
 }
 

@@ -72,6 +72,7 @@ public:
 
 private:
     Rect ComputeRect() const;
+    Canvas* FindRootCanvas() const;
     Vec2 AnchorReference() const;  // in the parent's local space
     Vec2 ParentSize() const;
     float z_ = 0;
