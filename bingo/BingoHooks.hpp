@@ -30,6 +30,8 @@ struct BingoHooks {
     static inline engine::Hook<void()> AddTryContinueState;
     static inline engine::Hook<bool()> TryContinueHasActive;
     static inline engine::Hook<int()> AdditionalBalls;
+    // The lobby brought back on top of the machine (after a restart from the quit dialog).
+    static inline engine::Hook<void()> BackToLobby;
 
     // The message channel (WithStompSocket).
     static inline engine::Hook<void(const std::string& username)> StartSocket;
@@ -60,6 +62,7 @@ private:
         AddTryContinueState.Reset();
         TryContinueHasActive.Reset();
         AdditionalBalls.Reset();
+        BackToLobby.Reset();
         StartSocket.Reset();
         GetOldCards.Reset();
         GetOldNumbers.Reset();

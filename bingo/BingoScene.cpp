@@ -11,6 +11,7 @@
 #include "bingo/BingoApi.hpp"
 #include "bingo/BingoCard.hpp"
 #include "bingo/BingoHooks.hpp"
+#include "bingo/BingoLobby.hpp"
 #include "bingo/CardColumnController.hpp"
 #include "bingo/CardController.hpp"
 #include "bingo/CardHolderController.hpp"
@@ -39,7 +40,6 @@
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/LayoutGroup.hpp"
 #include "engine/ui/UiObjects.hpp"
-#include "ui/CustomUIButton.hpp"
 #ifdef BINGO_HAS_PICTURE_MAP
 #include "engine/render/PictureMap.hpp"
 #endif
@@ -340,60 +340,6 @@ engine::Button& MakeButton(Transform& parent, std::string name, Vec2 at, Vec2 si
                                   std::move(text), "button", font);
 }
 
-void BuildSelection(Transform& canvas, Controller& round, BingoApi& api, NumbeGenerator& bag) {
-    auto& panel = engine::ui::MakePanel(
-        canvas, "Selection", UiRect::Centered({0, -200}, {470, 470}), "bg_panel", kCream);
-    Transform& box = panel.transform();
-    Label(box, "Title", UiRect::Anchored({0.5f, 1}, {0, -20}, {420, 50}), "Your cards", 34, kInk);
-    Label(box, "PriceCaption", UiRect::Anchored({0.5f, 1}, {0, -85}, {420, 30}), "Ticket price", 20,
-          kInk);
-    auto& priceDown = MakeButton(box, "PriceDown", {-150, 110}, {80, 64}, "-", 36);
-    auto& priceUp = MakeButton(box, "PriceUp", {150, 110}, {80, 64}, "+", 36);
-    round.Editor_SelectionTicketCost =
-        &Label(box, "Price", UiRect::Centered({0, 120}, {180, 50}), "10", 36, kInk);
-    round.Editor_SelectionCaloriesCoef =
-        &Label(box, "Step", UiRect::Centered({0, 85}, {180, 30}), "x1", 22, kInk);
-    auto hold = [&round](engine::Button& button, bool up) {
-        auto& relay = button.gameObject().AddComponent<Project::Utilities::CustomUIButton>();
-        relay.onPointerDown.Add([&round, up] { round.ChangeTicketPrice(up); });
-        relay.onPointerUp.Add([&round] { round.StopChangeTicketPrice(); });
-    };
-    hold(priceDown, false);
-    hold(priceUp, true);
-
-    Label(box, "CardsCaption", UiRect::Centered({0, 30}, {420, 30}), "Cards", 20, kInk);
-    std::vector<engine::Button*> counts;
-    for (int n = 1; n <= 4; ++n)
-        counts.push_back(&MakeButton(box, "Cards" + std::to_string(n),
-                                     {-150.f + 100.f * static_cast<float>(n - 1), -20}, {84, 64},
-                                     std::to_string(n), 30));
-    auto mark = [counts](int chosen) {
-        for (size_t k = 0; k < counts.size(); ++k)
-            if (auto* image = counts[k]->gameObject().GetComponent<Image>())
-                image->color = static_cast<int>(k) + 1 == chosen ? kGold : Color::White();
-    };
-    for (int n = 1; n <= 4; ++n)
-        counts[n - 1]->onClick.Add([&api, mark, n] {
-            api.ChooseCardCount(n);
-            mark(n);
-        });
-    mark(1);
-
-    auto& play = MakeButton(box, "Play", {0, -130}, {260, 80}, "Play", 36);
-    GameObject* select = &panel.gameObject();
-    // Until the lobby's game state exists, Play starts the round itself.
-    play.onClick.Add([&api, &bag, select, mark] {
-        bag.SetCanGetNumber(true);
-        select->SetActive(false);
-        mark(Controller::NumberCount);
-        api.StartGame();
-    });
-    auto& hint = Label(box, "Preview", UiRect::Anchored({0.5f, 0}, {0, 20}, {420, 30}),
-                       "Pick your cards and press Play", 18, kInk);
-    api.Preview = &hint.gameObject();
-    round.SelectWindow = &panel.gameObject();
-}
-
 QuitMessage& BuildQuitDialog(Transform& canvas) {
     auto& dim = engine::ui::MakePanel(canvas, "QuitMessage", UiRect::Fill(), {}, kDim);
     auto& box = engine::ui::MakePanel(dim.transform(), "Box", UiRect::Centered({}, {420, 360}),
@@ -585,7 +531,7 @@ void BuildScreen(engine::Scene&) {
     round.balanceLabel = &balance;
     round.caloriesLabel = &calories;
     round.ballsLeftLabel = &ballsLeftLabel;
-    BuildSelection(canvas, round, api, bag);
+    BuildLobby(root.transform(), canvas, round, api, bag);
     round.quitMessage = &BuildQuitDialog(canvas);
     BuildResultWindow(canvas);
 

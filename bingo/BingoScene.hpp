@@ -6,10 +6,10 @@
 // hand balls under Cook/Hands), the Chute with its end wall, the Pan with its
 // calorie label, the BallsLeft and TimeLeft panels, the card area Cards
 // (Cards/Band0/Card0/B7 …: a cell is named by its column letter and number),
-// the selection panel Selection (PriceDown, PriceUp, Price, Step, Cards1 …
-// Cards4, Play) and the quit dialog QuitMessage (Box/Continue, Box/Restart,
-// Box/MainMenu). Every object is named so that a script can reach it by
-// path, e.g. "Bingo/BingoCanvas/Selection/Play".
+// the restaurant lobby Selection and the game's panels (BingoLobby.hpp), the
+// quit dialog QuitMessage (Box/Continue, Box/Restart, Box/MainMenu) and the
+// result window ResultWindow, above every panel. Every object is named so
+// that a script can reach it by path, e.g. "Bingo/BingoCanvas/Selection/Play".
 #include <string_view>
 
 namespace Bingo {

@@ -109,7 +109,11 @@ void Controller::OnApplicationPause(bool paused) {
     std::snprintf(length, sizeof length, "%lld:%02lld:%02lld", seconds / 3600, seconds / 60 % 60,
                   seconds % 60);
     Log::Info(std::string("User Continue Game. Time Left: ") + length);
-    if (static_cast<double>(seconds) / 60.0 >= kLongPauseMinutes) SocketCloseLevel();
+    if (static_cast<double>(seconds) / 60.0 >= kLongPauseMinutes) {
+        SocketCloseLevel();
+        // The lobby's game ends as it would by the bag, so served orders still pay.
+        BingoHooks::GameOver();
+    }
 }
 
 void Controller::OnApplicationQuit() {
@@ -276,7 +280,10 @@ void Controller::BackButtonController(bool state) {
         BackButton->onClick.Add([this] {
             if (!quitMessage) return;
             quitMessage->ShowMessage([this] { BackToMainScreen(); },
-                                     [this] { ClearGameDataAndEndGameGoToSelection(); },
+                                     [this] {
+                                         ClearGameDataAndEndGameGoToSelection();
+                                         BingoHooks::BackToLobby();
+                                     },
                                      [this] { GameContinue(); });
         });
     }

@@ -36,9 +36,9 @@ int NumbeGenerator::GetNumber() {
     BingoHooks::TryActivateNumbersLeftPanel();
     const int left = static_cast<int>(numbersList.size());
     if (left < 1)
-        StartRoutine(IE_GameOverDelay());
+        pending_.push_back(StartRoutine(IE_GameOverDelay()));
     else if (left < kTryContinueBelow - BingoHooks::AdditionalBalls())
-        StartRoutine(IE_TryContinueGame());
+        pending_.push_back(StartRoutine(IE_TryContinueGame()));
     return testNumber != 0 ? testNumber : taken;
 }
 
@@ -66,7 +66,12 @@ engine::Routine NumbeGenerator::IE_GameOverDelay() {
 }
 
 void NumbeGenerator::ForceGameOverDelay() {
-    StartRoutine(IE_GameOverDelay());
+    pending_.push_back(StartRoutine(IE_GameOverDelay()));
+}
+
+void NumbeGenerator::StopPendingEnd() {
+    for (auto& routine : pending_) routine.Stop();
+    pending_.clear();
 }
 
 void NumbeGenerator::GameOver() {

@@ -5,7 +5,8 @@
 // counter reads 0, the bag closes inside that call and, 7 s of game time
 // later, the try-continue offer opens unless every card has won. The last
 // number closes it for good and ends the game 7 s later (GameOverEvent).
-// These 7 s routines are not stopped when a game is cleared.
+// These 7 s routines are not stopped when a game is cleared; the next game's
+// start stops them (StopPendingEnd), so they never reach another game.
 //
 // It refills on CreateGameField while enabled. Scene data: `testNumber` (when
 // not 0, every draw returns it) and the counter label.
@@ -43,6 +44,7 @@ public:
     void SetCanGetNumber(bool can) { canGetNumber = can; }
     void ForceGameOverDelay();
     void GameOver();
+    void StopPendingEnd();
 
     void OnEnable() override;
     void OnDisable() override;
@@ -50,6 +52,8 @@ public:
 private:
     engine::Routine IE_TryContinueGame();
     engine::Routine IE_GameOverDelay();
+
+    std::vector<engine::RoutineHandle> pending_;
 };
 
 }  // namespace Bingo

@@ -1,14 +1,16 @@
 #pragma once
 // BingoFixture: the app's persistent root (popups, music, scene loader) and
-// the bingo screen opened on the test loop, for a player with a balance.
-// Taps go through the dispatcher. Play deals the cards; Draw makes the bag's
-// next draw the given number and runs the loop until it has been announced.
+// the bingo screen opened on the test loop, for a player with a balance and
+// local coins. Taps go through the dispatcher. Play buys the ticket of that
+// many cards in the lobby and deals them; Draw makes the bag's next draw the
+// given number and runs the loop until it has been announced.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "../app/AppFixture.hpp"
+#include "app/PlayerDatabase.hpp"
 #include "bingo/BallController.hpp"
 #include "bingo/BingoApi.hpp"
 #include "bingo/BingoHooks.hpp"
@@ -30,8 +32,10 @@ class BingoFixture : public apptest::AppFixture {
 protected:
     static constexpr const char* kCanvas = "Bingo/BingoCanvas/";
 
-    void OpenBingo(int balance = 1000, const std::string& url = "http://127.0.0.1:9") {
+    void OpenBingo(int balance = 1000, const std::string& url = "http://127.0.0.1:9",
+                   int coins = 1000) {
         Start(url, false);
+        Project::PlayerData::PlayerDatabase::SetPlayerCurrencyBalanceCoins(coins);
         app::UserInfo record;
         record.username = "me";
         record.balance = balance;
@@ -55,9 +59,9 @@ protected:
         return *engine::FindObjectOfType<Bingo::ManController>();
     }
 
-    // Chooses the card count and presses Play; returns once the cards are out.
+    // Chooses the ticket of `cards` cards and presses Play; returns once the cards are out.
     void Play(int cards = 1) {
-        Click(UI("Selection/Cards" + std::to_string(cards)));
+        Click(UI("Selection/Tickets/Ticket" + std::to_string(cards)));
         Click(UI("Selection/Play"));
         ASSERT_TRUE(RunUntil([] { return !Cards().empty(); }, 200));
         Step(2);

@@ -53,6 +53,8 @@ TEST_F(BingoRound, TheBagClosesInsideThe31stDrawAndOffersToContinueSevenSecondsL
     Open();
     int offers = 0;
     BingoHooks::AddTryContinueState = [&] { ++offers; };
+    // The bag alone, outside a game: no card has won.
+    BingoHooks::HasAllBingoCardsActivate = [] { return false; };
     auto& bag = Bag();
     bag.StartGenerationAndSetting({});
     for (int draw = 1; draw <= 30; ++draw) {
@@ -253,7 +255,8 @@ TEST_F(BingoRound, OpeningAllowsTheLevelUpMessageAGameShutsItAndTheLabelsRead100
 TEST_F(BingoRound, EveryButtonOfTheScreenClicksWithTheButtonSoundHiddenOnesToo) {
     Open();
     auto& audio = engine::Audio::Use<engine::RecordingBackend>();
-    for (const char* path : {"QuitMessage/Box/Restart", "Selection/Cards3", "Selection/PriceUp"}) {
+    for (const char* path :
+         {"QuitMessage/Box/Restart", "Selection/Tickets/Ticket3", "Selection/PriceUp"}) {
         audio.Clear();
         UI(path).GetComponent<engine::Button>()->onClick.Invoke();
         EXPECT_EQ(audio.Count(engine::AudioEvent::Kind::OneShot, "btnPress"), 1) << path;
