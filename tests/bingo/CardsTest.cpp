@@ -91,7 +91,9 @@ TEST_F(CardsOnScreen, OnlyADrawnNumberCrossesOutAndOnlyOnTheTappedCard) {
     EXPECT_FALSE(Card(0).Cell(1, 1)->button->interactable);
     // A number both cards hold stays open on the other one.
     for (int row = 1; row <= 5; ++row)
-        if (NumberAt(row, 1, 1) == number) EXPECT_FALSE(Crossed(row, 1, 1));
+        if (NumberAt(row, 1, 1) == number) {
+            EXPECT_FALSE(Crossed(row, 1, 1));
+        }
     Tap(1, 1);
     EXPECT_EQ(toPan.size(), 1u);
 }

@@ -33,7 +33,9 @@ TEST(GameFieldGenerator, EveryColumnHoldsFiveDistinctAscendingNumbersOfItsRange)
                 EXPECT_FALSE(entry.crossOut);
                 EXPECT_GE(entry.number, 15 * k + 1);
                 EXPECT_LE(entry.number, 15 * k + 15);
-                if (row > 0) EXPECT_LT(card.numbers[5 * k + row - 1].number, entry.number);
+                if (row > 0) {
+                    EXPECT_LT(card.numbers[5 * k + row - 1].number, entry.number);
+                }
                 distinct.insert(entry.number);
             }
             EXPECT_EQ(distinct.size(), 5u);

@@ -69,7 +69,9 @@ TEST_F(GymPanel, EachTapOpensTheBoxItsEntryCallsFor) {
         SetState(GymState(c.owned, c.training));
         SetElapsed(14'500);
         OpenGym();
-        if (!c.training.is_null()) ASSERT_TRUE(RunUntil([] { return TimerPanelShown(); }));
+        if (!c.training.is_null()) {
+            ASSERT_TRUE(RunUntil([] { return TimerPanelShown(); }));
+        }
         GoToGym();
         Tap(c.tapped);
         ASSERT_TRUE(BoxOpen());
@@ -79,7 +81,9 @@ TEST_F(GymPanel, EachTapOpensTheBoxItsEntryCallsFor) {
         EXPECT_EQ(BoxText("BurnCaloriesLabel"), "250 kcal");
         // The update box counts with the running training; the others show the full time.
         EXPECT_EQ(BoxText("TimeLabel"), c.time ? c.time : GymApi::FormatTime(GymApi::Timer()));
-        if (!c.time) EXPECT_LT(GymApi::Timer(), 46'000);
+        if (!c.time) {
+            EXPECT_LT(GymApi::Timer(), 46'000);
+        }
         EXPECT_FALSE(Shown("FinishButton"));
         EXPECT_FALSE(Shown("FinishOnUpdateButton"));
         Fresh();
@@ -160,7 +164,9 @@ TEST_F(GymPanel, BadCataloguesAndStatesAreLoggedAndChargeNothing) {
         RegisterGymScenes();
         OpenMainScreen(user);
         Step(30);
-        if (c.logged) EXPECT_TRUE(log.Contains(c.logged));
+        if (c.logged) {
+            EXPECT_TRUE(log.Contains(c.logged));
+        }
         GoToGym();
         Tap(0);
         EXPECT_EQ(Sent("POST", "/api/training/equipment/buy"), 0u);

@@ -40,7 +40,9 @@ protected:
             if (label.text != last) labels.push_back(last = label.text);
             if (scores.empty() || scores.back() != Text("TopBar/Score"))
                 scores.push_back(Text("TopBar/Score"));
-            if (coins().coins > 0) EXPECT_TRUE(RequestsTo("GET", "/api/users/info").empty());
+            if (coins().coins > 0) {
+                EXPECT_TRUE(RequestsTo("GET", "/api/users/info").empty());
+            }
             return Text("TopBar/Score") == std::to_string(serverBalance);
         }));
         Step(30);

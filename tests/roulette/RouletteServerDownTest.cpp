@@ -31,7 +31,9 @@ protected:
 
     void OpenOnline() {
         OpenTable(false, down.BaseUrl());
-        Worker().SetLogin_data({.access_token = "tok"});
+        app::LoginResponse login;
+        login.access_token = "tok";
+        Worker().SetLogin_data(login);
         if (!engine::FindObjectOfType<RouletteApi>())
             Find("RouletteScreen").AddComponent<RouletteApi>();
         RouletteEvents::RollEnd.Add([this](int number) { rolled.push_back(number); });

@@ -67,7 +67,9 @@ TEST_F(GymApi, CatalogueHasOneRisingEntryPerButton) {
         EXPECT_EQ(piece["level"], int(i) + 1);
         EXPECT_GE(int(piece["trainingTime"]), 60'000);
         EXPECT_LE(int(piece["trainingTime"]), 600'000);
-        if (i == 0) EXPECT_EQ(piece["price"], 0);
+        if (i == 0) {
+            EXPECT_EQ(piece["price"], 0);
+        }
         if (i > 0) {
             for (const char* key : {"price", "trainingTime", "burnCalories"})
                 EXPECT_GT(int(piece[key]), int(list[i - 1][key])) << key << " of " << i;

@@ -55,7 +55,9 @@ protected:
     }
     void Open(bool serverEnabled = true) {
         Start(server.BaseUrl(), false);
-        Worker().SetLogin_data({.access_token = "tok"});
+        app::LoginResponse login;
+        login.access_token = "tok";
+        Worker().SetLogin_data(login);
         RegisterScenes();
         engine::SceneManager::LoadSceneAsync("BonusGame");
         Step(3);
