@@ -92,18 +92,6 @@ CoinsItem& LocalCoins() {
     return coins;
 }
 
-engine::Text& Label(Transform& parent, std::string name, const UiRect& rect, std::string text,
-                    int size = 22, Color color = kInk) {
-    auto& label = engine::ui::MakeText(parent, std::move(name), rect, std::move(text), size, color);
-    label.raycastTarget = false;
-    return label;
-}
-
-Image& Picture(Transform& parent, std::string name, const UiRect& rect, std::string sprite,
-               Color color = Color::White()) {
-    return engine::ui::MakePicture(parent, std::move(name), rect, std::move(sprite), color);
-}
-
 engine::Button& MakeButton(Transform& parent, std::string name, Vec2 at, Vec2 size,
                            std::string text, int font = 24) {
     return engine::ui::MakeButton(parent, std::move(name), UiRect::Centered(at, size),
@@ -116,8 +104,8 @@ Transform& MakeDialog(Transform& canvas, const std::string& name, const std::str
     auto& dim = engine::ui::MakePanel(canvas, name, UiRect::Fill(), {}, kDim);
     auto& panel = engine::ui::MakePanel(dim.transform(), "Box", UiRect::Centered({}, box),
                                         "bg_panel", kCream);
-    Label(panel.transform(), "Title", UiRect::Anchored({0.5f, 1}, {0, -24}, {box.x - 40, 48}),
-          title, 32);
+    engine::ui::MakeText(panel.transform(), "Title",
+                         UiRect::Anchored({0.5f, 1}, {0, -24}, {box.x - 40, 48}), title, 32, kInk);
     dim.gameObject().SetActive(false);
     return panel.transform();
 }
@@ -143,12 +131,16 @@ engine::Prefab PersonTemplate(const Order& person) {
         GameObject& object = rect.gameObject();
         auto& group = object.AddComponent<engine::CanvasGroup>();
         group.blocksRaycasts = false;
-        auto& bubble = Picture(rect, "Bubble", UiRect::Centered({0, 58}, {70, 70}), "bg_bubble");
-        auto& order = Picture(bubble.transform(), "Order", UiRect::Fill(7, 7, 7, 7), {});
-        Picture(rect, "Face", UiRect::Centered({0, -30}, {100, 100}),
-                std::string("bg_person_") + person.name);
-        auto& smile = Picture(rect, "Smile", UiRect::Centered({36, -62}, {44, 44}), "bg_smile");
-        auto& frown = Picture(rect, "Frown", UiRect::Centered({36, -62}, {44, 44}), "bg_frown");
+        auto& bubble = engine::ui::MakePicture(rect, "Bubble", UiRect::Centered({0, 58}, {70, 70}),
+                                               "bg_bubble");
+        auto& order =
+            engine::ui::MakePicture(bubble.transform(), "Order", UiRect::Fill(7, 7, 7, 7), {});
+        engine::ui::MakePicture(rect, "Face", UiRect::Centered({0, -30}, {100, 100}),
+                                std::string("bg_person_") + person.name);
+        auto& smile = engine::ui::MakePicture(rect, "Smile", UiRect::Centered({36, -62}, {44, 44}),
+                                              "bg_smile");
+        auto& frown = engine::ui::MakePicture(rect, "Frown", UiRect::Centered({36, -62}, {44, 44}),
+                                              "bg_frown");
         smile.gameObject().SetActive(false);
         frown.gameObject().SetActive(false);
 
@@ -172,10 +164,11 @@ engine::Prefab PersonTemplate(const Order& person) {
 
 GameObject& MakeTask(Transform* parent) {
     auto& rect = engine::ui::MakeRect(*parent, "Task", UiRect::Centered({}, {58, 58}));
-    Picture(rect, "Back", UiRect::Fill(), "bg_bubble", Color::Rgb(255, 255, 255, 200));
-    auto& order =
-        Picture(rect, "Order", UiRect::Fill(6, 6, 6, 6), {}, Color::Rgb(255, 255, 255, 110));
-    auto& served = Picture(rect, "Served", UiRect::Fill(4, 4, 4, 4), {});
+    engine::ui::MakePicture(rect, "Back", UiRect::Fill(), "bg_bubble",
+                            Color::Rgb(255, 255, 255, 200));
+    auto& order = engine::ui::MakePicture(rect, "Order", UiRect::Fill(6, 6, 6, 6), {},
+                                          Color::Rgb(255, 255, 255, 110));
+    auto& served = engine::ui::MakePicture(rect, "Served", UiRect::Fill(4, 4, 4, 4), {});
     auto& task = rect.gameObject().AddComponent<BingoTask>();
     task.orderImage = &order;
     task.completedTask = &served;
@@ -185,7 +178,7 @@ GameObject& MakeTask(Transform* parent) {
 
 GameObject& MakeDish(Transform* parent) {
     auto& rect = engine::ui::MakeRect(*parent, "Dish", UiRect::Centered({}, {64, 64}));
-    auto& picture = Picture(rect, "Picture", UiRect::Fill(), {});
+    auto& picture = engine::ui::MakePicture(rect, "Picture", UiRect::Fill(), {});
     auto& dish = rect.gameObject().AddComponent<BingoDish>();
     dish.animation = &rect.gameObject().AddComponent<engine::Animation>();
     dish.animation->playAutomatically = false;
@@ -194,7 +187,8 @@ GameObject& MakeDish(Transform* parent) {
 }
 
 GameObject& MakeOrderReward(Transform* parent) {
-    auto& image = Picture(*parent, "Delivery", UiRect::Centered({}, {56, 56}), "bg_plate");
+    auto& image =
+        engine::ui::MakePicture(*parent, "Delivery", UiRect::Centered({}, {56, 56}), "bg_plate");
     auto& order = image.gameObject().AddComponent<OrderRewardBingo>();
     order.image = &image;
     return image.gameObject();
@@ -202,7 +196,8 @@ GameObject& MakeOrderReward(Transform* parent) {
 
 engine::Prefab CoinPicture() {
     return [](Transform* parent) -> GameObject& {
-        return Picture(*parent, "Coin", UiRect::Centered({}, {28, 28}), "bg_coin").gameObject();
+        return engine::ui::MakePicture(*parent, "Coin", UiRect::Centered({}, {28, 28}), "bg_coin")
+            .gameObject();
     };
 }
 
@@ -239,11 +234,12 @@ Lobby BuildLobbyPanel(Transform& canvas, Transform& root, StateMachine::StateMac
     auto& panel = engine::ui::MakePanel(canvas, "Selection", UiRect::Fill(0, 0, 0, 70), {},
                                         Color::Rgb(44, 34, 82));
     Transform& box = panel.transform();
-    Label(box, "Title", UiRect::Anchored({0.5f, 1}, {0, -14}, {480, 48}), "Bingo Restaurant", 34,
-          kGold);
-    Picture(box, "CoinIcon", UiRect::Anchored({0.5f, 1}, {-50, -78}, {40, 40}), "bg_coin");
-    auto& coins =
-        Label(box, "Coins", UiRect::Anchored({0.5f, 1}, {30, -78}, {120, 44}), "0", 32, kGold);
+    engine::ui::MakeText(box, "Title", UiRect::Anchored({0.5f, 1}, {0, -14}, {480, 48}),
+                         "Bingo Restaurant", 34, kGold);
+    engine::ui::MakePicture(box, "CoinIcon", UiRect::Anchored({0.5f, 1}, {-50, -78}, {40, 40}),
+                            "bg_coin");
+    auto& coins = engine::ui::MakeText(
+        box, "Coins", UiRect::Anchored({0.5f, 1}, {30, -78}, {120, 44}), "0", 32, kGold);
 
     auto& clientsRect =
         engine::ui::MakeRect(box, "Clients", UiRect::Anchored({0.5f, 1}, {0, -130}, {500, 200}));
@@ -264,7 +260,8 @@ Lobby BuildLobbyPanel(Transform& canvas, Transform& root, StateMachine::StateMac
     }
 
     // Tickets: n cards at n × 10 coins.
-    Label(box, "TicketsCaption", UiRect::Centered({0, 110}, {420, 30}), "Tickets", 20, kCream);
+    engine::ui::MakeText(box, "TicketsCaption", UiRect::Centered({0, 110}, {420, 30}), "Tickets",
+                         20, kCream);
     auto& ticketsRect = engine::ui::MakeRect(box, "Tickets", UiRect::Centered({0, 40}, {480, 110}));
     auto& tickets = ticketsRect.gameObject().AddComponent<TicketsGroup>();
     tickets._menuState = &menu;
@@ -276,11 +273,11 @@ Lobby BuildLobbyPanel(Transform& canvas, Transform& root, StateMachine::StateMac
         auto& button = MakeButton(ticketsRect, "Ticket" + std::to_string(n),
                                   {-180.f + 120.f * static_cast<float>(n - 1), 0}, {108, 104}, {});
         Transform& t = button.transform();
-        Picture(t, "Icon", UiRect::Centered({0, 22}, {48, 48}), "bg_ticket");
-        Label(t, "Cards", UiRect::Centered({0, -14}, {100, 24}),
-              std::to_string(n) + (n == 1 ? " card" : " cards"), 18);
-        Label(t, "Price", UiRect::Centered({0, -38}, {100, 24}),
-              std::to_string(n * kCoinsPerCard) + " coins", 16);
+        engine::ui::MakePicture(t, "Icon", UiRect::Centered({0, 22}, {48, 48}), "bg_ticket");
+        engine::ui::MakeText(t, "Cards", UiRect::Centered({0, -14}, {100, 24}),
+                             std::to_string(n) + (n == 1 ? " card" : " cards"), 18, kInk);
+        engine::ui::MakeText(t, "Price", UiRect::Centered({0, -38}, {100, 24}),
+                             std::to_string(n * kCoinsPerCard) + " coins", 16, kInk);
         auto& ticket = button.gameObject().AddComponent<TicketData>();
         ticket.countCards = n;
         ticket.price = n * kCoinsPerCard;
@@ -299,14 +296,14 @@ Lobby BuildLobbyPanel(Transform& canvas, Transform& root, StateMachine::StateMac
     }
 
     // The calorie step of the pan (the round's own price).
-    Label(box, "PriceCaption", UiRect::Centered({0, -50}, {420, 28}), "Calories per ball", 20,
-          kCream);
+    engine::ui::MakeText(box, "PriceCaption", UiRect::Centered({0, -50}, {420, 28}),
+                         "Calories per ball", 20, kCream);
     auto& priceDown = MakeButton(box, "PriceDown", {-150, -100}, {80, 60}, "-", 36);
     auto& priceUp = MakeButton(box, "PriceUp", {150, -100}, {80, 60}, "+", 36);
-    round.Editor_SelectionTicketCost =
-        &Label(box, "Price", UiRect::Centered({0, -90}, {180, 44}), "10", 32, kCream);
-    round.Editor_SelectionCaloriesCoef =
-        &Label(box, "Step", UiRect::Centered({0, -122}, {180, 26}), "x1", 20, kCream);
+    round.Editor_SelectionTicketCost = &engine::ui::MakeText(
+        box, "Price", UiRect::Centered({0, -90}, {180, 44}), "10", 32, kCream);
+    round.Editor_SelectionCaloriesCoef = &engine::ui::MakeText(
+        box, "Step", UiRect::Centered({0, -122}, {180, 26}), "x1", 20, kCream);
     auto hold = [&round](engine::Button& button, bool up) {
         auto& relay = button.gameObject().AddComponent<Project::Utilities::CustomUIButton>();
         relay.onPointerDown.Add([&round, up] { round.ChangeTicketPrice(up); });
@@ -317,8 +314,8 @@ Lobby BuildLobbyPanel(Transform& canvas, Transform& root, StateMachine::StateMac
 
     auto& play = MakeButton(box, "Play", {0, -210}, {260, 80}, "Play", 36);
     play.onClick.Add([&menu] { menu.TryActivateGame(); });
-    auto& hint = Label(box, "Preview", UiRect::Centered({0, -268}, {440, 28}),
-                       "Pick a ticket and press Play", 18, kCream);
+    auto& hint = engine::ui::MakeText(box, "Preview", UiRect::Centered({0, -268}, {440, 28}),
+                                      "Pick a ticket and press Play", 18, kCream);
     api.Preview = &hint.gameObject();
 
     auto& settings = MakeButton(box, "SettingsButton", {-150, -330}, {180, 54}, "Settings", 22);
@@ -422,10 +419,10 @@ void BuildLobby(Transform& root, Transform& canvas, Controller& round, BingoApi&
     auto& left =
         engine::ui::MakePanel(canvas, "NumbersLeft", UiRect::Centered({20, 250}, {200, 50}),
                               "bg_panel", Color::Rgb(20, 20, 20, 200));
-    Label(left.transform(), "Caption", UiRect::Centered({-30, 0}, {130, 40}), "Balls left", 18,
-          kCream);
-    auto& counter =
-        Label(left.transform(), "Count", UiRect::Centered({65, 0}, {60, 40}), "0", 26, kGold);
+    engine::ui::MakeText(left.transform(), "Caption", UiRect::Centered({-30, 0}, {130, 40}),
+                         "Balls left", 18, kCream);
+    auto& counter = engine::ui::MakeText(left.transform(), "Count",
+                                         UiRect::Centered({65, 0}, {60, 40}), "0", 26, kGold);
     left.gameObject().SetActive(false);
     bag.numbersCounter = &counter;
 
@@ -456,11 +453,13 @@ void BuildLobby(Transform& root, Transform& canvas, Controller& round, BingoApi&
 
     // Try-continue: the "+N" label flies from the middle of the screen to the counter.
     Transform& offer = MakeDialog(canvas, "TryContinue", "Almost out of balls!", {440, 340});
-    Label(offer, "Text", UiRect::Centered({0, 60}, {400, 60}),
-          "Watch a video for " + std::to_string(kExtraBalls) + " more balls?", 22);
+    engine::ui::MakeText(offer, "Text", UiRect::Centered({0, 60}, {400, 60}),
+                         "Watch a video for " + std::to_string(kExtraBalls) + " more balls?", 22,
+                         kInk);
     auto& grant = MakeButton(offer, "GrantButton", {0, -20}, {300, 70},
                              "+" + std::to_string(kExtraBalls) + " balls", 28);
-    Picture(grant.transform(), "Video", UiRect::Anchored({0, 0.5f}, {10, 0}, {44, 44}), "bg_video");
+    engine::ui::MakePicture(grant.transform(), "Video",
+                            UiRect::Anchored({0, 0.5f}, {10, 0}, {44, 44}), "bg_video");
     auto& decline = MakeButton(offer, "DeclineButton", {0, -110}, {300, 60}, "No, thanks", 24);
     auto& flyFrom =
         engine::ui::MakeRect(canvas, "ExtraBallsFrom", UiRect::Centered({0, 0}, {0, 0}));
@@ -469,7 +468,8 @@ void BuildLobby(Transform& root, Transform& canvas, Controller& round, BingoApi&
     tryContinue.additionalBallsTxtParent = &flyFrom;
     tryContinue.additionalBallsCounter = &counter.transform();
     tryContinue.additionalBallsTxtTemplate = [](Transform& parent) -> engine::Text& {
-        auto& label = Label(parent, "AddedBalls", UiRect::Centered({}, {200, 80}), {}, 56, kGold);
+        auto& label = engine::ui::MakeText(parent, "AddedBalls", UiRect::Centered({}, {200, 80}),
+                                           {}, 56, kGold);
         label.gameObject().SetActive(false);
         return label;
     };
@@ -483,12 +483,16 @@ void BuildLobby(Transform& root, Transform& canvas, Controller& round, BingoApi&
     dishLayout.spacing = 8;
     dishLayout.childAlignment = engine::TextAnchor::MiddleCenter;
     dishes.bingoDishParent = &dishRow;
-    Label(end, "CountCaption", UiRect::Centered({-70, 70}, {220, 36}), "Orders served", 22);
-    complete.bingoCountTxt = &Label(end, "Count", UiRect::Centered({110, 70}, {80, 36}), "0", 28);
-    Picture(end, "CoinIcon", UiRect::Centered({-50, 10}, {44, 44}), "bg_coin");
-    complete.rewardCoinsTxt = &Label(end, "Coins", UiRect::Centered({30, 10}, {110, 50}), "0", 36);
+    engine::ui::MakeText(end, "CountCaption", UiRect::Centered({-70, 70}, {220, 36}),
+                         "Orders served", 22, kInk);
+    complete.bingoCountTxt =
+        &engine::ui::MakeText(end, "Count", UiRect::Centered({110, 70}, {80, 36}), "0", 28, kInk);
+    engine::ui::MakePicture(end, "CoinIcon", UiRect::Centered({-50, 10}, {44, 44}), "bg_coin");
+    complete.rewardCoinsTxt =
+        &engine::ui::MakeText(end, "Coins", UiRect::Centered({30, 10}, {110, 50}), "0", 36, kInk);
     auto& x2 = MakeButton(end, "X2Button", {0, -80}, {260, 70}, "x2 coins", 28);
-    Picture(x2.transform(), "Video", UiRect::Anchored({0, 0.5f}, {10, 0}, {44, 44}), "bg_video");
+    engine::ui::MakePicture(x2.transform(), "Video", UiRect::Anchored({0, 0.5f}, {10, 0}, {44, 44}),
+                            "bg_video");
     auto& noThanks = MakeButton(end, "NoThanks", {0, -170}, {220, 54}, "No, thanks", 22);
     auto& ok = MakeButton(end, "OkButton", {0, -170}, {220, 64}, "OK", 28);
     complete._gameBingoState = &game;
@@ -508,7 +512,8 @@ void BuildLobby(Transform& root, Transform& canvas, Controller& round, BingoApi&
     // It takes the lobby's clicks but leaves the top bar's Back button live.
     auto& delivery =
         engine::ui::MakePanel(canvas, "Rewards", UiRect::Fill(0, 0, 0, 70), {}, Color::Clear());
-    Picture(delivery.transform(), "ShopSign", UiRect::Centered({0, 10}, {90, 90}), "bg_shop");
+    engine::ui::MakePicture(delivery.transform(), "ShopSign", UiRect::Centered({0, 10}, {90, 90}),
+                            "bg_shop");
     auto& shop =
         engine::ui::MakeRect(delivery.transform(), "Shop", UiRect::Centered({0, -50}, {200, 60}));
     shop.gameObject().AddComponent<engine::HorizontalLayoutGroup>().childAlignment =
@@ -529,8 +534,8 @@ void BuildLobby(Transform& root, Transform& canvas, Controller& round, BingoApi&
     auto* music = app::MusicController::instance;
     auto slider = [&](const char* name, const char* caption, float y, float value,
                       std::function<void(float)> set) {
-        Label(settingsBox, std::string(name) + "Caption", UiRect::Centered({0, y + 34}, {300, 30}),
-              caption, 22);
+        engine::ui::MakeText(settingsBox, std::string(name) + "Caption",
+                             UiRect::Centered({0, y + 34}, {300, 30}), caption, 22, kInk);
         auto& s = engine::ui::MakeSlider(settingsBox, name, UiRect::Centered({0, y}, {300, 30}), 0,
                                          1, value);
         s.onValueChanged.Add(std::move(set));
@@ -547,12 +552,13 @@ void BuildLobby(Transform& root, Transform& canvas, Controller& round, BingoApi&
     closeSettings.onClick.Add([settingsState] { settingsState->EscapeKeyPressed(); });
 
     Transform& infoBox = MakeDialog(canvas, "InfoPanel", "How to play", {440, 480});
-    auto& howTo = Label(infoBox, "Text", UiRect::Centered({0, 20}, {390, 320}),
-                        "Buy a ticket: each card brings a client with an order. Tap the "
-                        "called numbers on your cards. A card's first line serves the next "
-                        "client's order. Served clients pay " +
-                            std::to_string(kCoinsPerClient) + " coins each.",
-                        22);
+    auto& howTo =
+        engine::ui::MakeText(infoBox, "Text", UiRect::Centered({0, 20}, {390, 320}),
+                             "Buy a ticket: each card brings a client with an order. Tap the "
+                             "called numbers on your cards. A card's first line serves the next "
+                             "client's order. Served clients pay " +
+                                 std::to_string(kCoinsPerClient) + " coins each.",
+                             22, kInk);
     howTo.wrap = true;
     auto& closeInfo = MakeButton(infoBox, "CloseButton", {0, -190}, {200, 60}, "Close");
     info.infoPanel = infoBox.gameObject().parent();

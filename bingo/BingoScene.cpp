@@ -105,20 +105,6 @@ void RegisterPictures() {
 #endif
 }
 
-engine::Text& Label(Transform& parent, std::string name, const UiRect& rect, std::string text,
-                    int size = 22, Color color = kCream) {
-    auto& label = engine::ui::MakeText(parent, std::move(name), rect, std::move(text), size, color);
-    label.raycastTarget = false;
-    return label;
-}
-
-Image& Picture(Transform& parent, std::string name, const UiRect& rect, std::string sprite,
-               Color color = Color::White()) {
-    auto& image = engine::ui::MakeImage(parent, std::move(name), rect, std::move(sprite), color);
-    image.raycastTarget = false;
-    return image;
-}
-
 UiRect Share(Vec2 low, Vec2 high) {
     UiRect rect;
     rect.anchorMin = low;
@@ -134,14 +120,14 @@ GameObject& MakeCell(Transform* parent) {
         *parent, "Cell", UiRect::Centered({}, {kDesignCell, kDesignCell}), "bg_cell", CellColour);
     GameObject& object = back.gameObject();
     auto& button = object.AddComponent<engine::Button>();
-    auto& number =
-        Label(object.transform(), "Number", Share({0.05f, 0.05f}, {0.95f, 0.95f}), {}, 60, kInk);
+    auto& number = engine::ui::MakeText(object.transform(), "Number",
+                                        Share({0.05f, 0.05f}, {0.95f, 0.95f}), {}, 60, kInk);
     number.bestFit = true;
     number.wrap = false;
     auto& cross = engine::ui::MakeRect(object.transform(), "Cross", UiRect::Fill());
     auto stroke = [&](const char* name, float degrees) -> RectTransform& {
-        auto& bar =
-            Picture(cross, name, UiRect::Centered({}, {kDesignCell, 14}), "bg_stroke", CrossColour);
+        auto& bar = engine::ui::MakePicture(cross, name, UiRect::Centered({}, {kDesignCell, 14}),
+                                            "bg_stroke", CrossColour);
         bar.transform().SetLocalRotation(degrees);
         return static_cast<RectTransform&>(bar.transform());
     };
@@ -180,9 +166,9 @@ GameObject& MakeCard(Transform* parent) {
     auto& header = engine::ui::MakeRect(object.transform(), "Header", Share({0, 0.89f}, {1, 1}));
     for (int k = 0; k < GameFieldGenerator::kColumns; ++k) {
         float low = 0.1f + 0.16f * static_cast<float>(k);
-        auto& letter = Label(header, "Letter" + GameFieldGenerator::GetRowType(k),
-                             Share({low, 0}, {low + 0.16f, 1}), GameFieldGenerator::GetRowType(k),
-                             60, ColumnColours()[k]);
+        auto& letter = engine::ui::MakeText(
+            header, "Letter" + GameFieldGenerator::GetRowType(k), Share({low, 0}, {low + 0.16f, 1}),
+            GameFieldGenerator::GetRowType(k), 60, ColumnColours()[k]);
         letter.bestFit = true;
     }
     auto& gridRect = engine::ui::MakeRect(object.transform(), "Grid", UiRect::Fill());
@@ -195,8 +181,8 @@ GameObject& MakeCard(Transform* parent) {
     grid.constraint = engine::GridConstraint::FixedColumnCount;
     grid.constraintCount = GameFieldGenerator::kColumns;
 
-    auto& party = Picture(object.transform(), "BingoAnimation", Share({0.2f, 0.2f}, {0.8f, 0.8f}),
-                          "bg_party");
+    auto& party = engine::ui::MakePicture(object.transform(), "BingoAnimation",
+                                          Share({0.2f, 0.2f}, {0.8f, 0.8f}), "bg_party");
     party.gameObject().SetActive(false);
 
     auto& card = object.AddComponent<CardController>();
@@ -231,11 +217,14 @@ engine::Prefab BallLook(int look) {
         disc.raycastTarget = false;
         GameObject& object = disc.gameObject();
         if (look % 2 == 1)
-            Picture(object.transform(), "Shine", Share({0.2f, 0.55f}, {0.45f, 0.8f}), "bg_ball",
-                    Color::Rgb(255, 255, 255, 170));
-        auto& face = Picture(object.transform(), "Face", Share({0.22f, 0.22f}, {0.78f, 0.78f}),
-                             "bg_ball", Color::White());
-        auto& number = Label(face.transform(), "Number", UiRect::Fill(), {}, 22, kInk);
+            engine::ui::MakePicture(object.transform(), "Shine",
+                                    Share({0.2f, 0.55f}, {0.45f, 0.8f}), "bg_ball",
+                                    Color::Rgb(255, 255, 255, 170));
+        auto& face = engine::ui::MakePicture(object.transform(), "Face",
+                                             Share({0.22f, 0.22f}, {0.78f, 0.78f}), "bg_ball",
+                                             Color::White());
+        auto& number =
+            engine::ui::MakeText(face.transform(), "Number", UiRect::Fill(), {}, 22, kInk);
         number.wrap = false;
         auto& body = object.AddComponent<engine::Rigidbody2D>();
         body.SetGravityScale(0);
@@ -269,7 +258,8 @@ std::shared_ptr<engine::AnimationClip> CookClip(const char* name, float length,
 
 ManController& BuildCook(Transform& canvas, Transform& chuteBalls, Transform& spawn,
                          RectTransform& pan) {
-    auto& cookImage = Picture(canvas, "Cook", UiRect::Centered(kCookAt, {130, 130}), "bg_cook");
+    auto& cookImage =
+        engine::ui::MakePicture(canvas, "Cook", UiRect::Centered(kCookAt, {130, 130}), "bg_cook");
     GameObject& cook = cookImage.gameObject();
     auto& animator = cook.AddComponent<engine::Animator>();
     animator.AddTrigger("Drop");
@@ -318,8 +308,8 @@ GameObject& MakeSplash(Transform* parent) {
     int k = 0;
     for (Vec2 at : drops) {
         float size = 26.f - 3.f * static_cast<float>(k);
-        splash.Images.push_back(&Picture(rect, "Drop" + std::to_string(k++),
-                                         UiRect::Centered(at, {size, size}), "bg_splash"));
+        splash.Images.push_back(&engine::ui::MakePicture(
+            rect, "Drop" + std::to_string(k++), UiRect::Centered(at, {size, size}), "bg_splash"));
     }
     auto& animation = rect.gameObject().AddComponent<engine::Animation>();
     auto clip = std::make_shared<engine::AnimationClip>("Splash", engine::WrapMode::Once);
@@ -344,8 +334,8 @@ QuitMessage& BuildQuitDialog(Transform& canvas) {
     auto& dim = engine::ui::MakePanel(canvas, "QuitMessage", UiRect::Fill(), {}, kDim);
     auto& box = engine::ui::MakePanel(dim.transform(), "Box", UiRect::Centered({}, {420, 360}),
                                       "bg_panel", kCream);
-    Label(box.transform(), "Text", UiRect::Anchored({0.5f, 1}, {0, -30}, {380, 60}),
-          "Leave this game?", 30, kInk);
+    engine::ui::MakeText(box.transform(), "Text", UiRect::Anchored({0.5f, 1}, {0, -30}, {380, 60}),
+                         "Leave this game?", 30, kInk);
     auto& quit = dim.gameObject().AddComponent<QuitMessage>();
     quit.MessageHolder = &dim.gameObject();
     quit.Message = &box.gameObject();
@@ -369,16 +359,22 @@ void BuildResultWindow([[maybe_unused]] Transform& canvas) {
     window.MessageHolder = &dim.gameObject();
     window.audioSource = &dim.gameObject().AddComponent<engine::AudioSource>();
     for (Vec2 at : {Vec2{-170, 160}, Vec2{170, 160}}) {
-        auto& party = Picture(b, "Congrat", UiRect::Centered(at, {70, 70}), "bg_party");
+        auto& party =
+            engine::ui::MakePicture(b, "Congrat", UiRect::Centered(at, {70, 70}), "bg_party");
         window.CongratBackGround.push_back(&party.gameObject());
     }
-    window.MessageHeader = &Label(b, "Header", UiRect::Centered({0, 150}, {300, 50}), {}, 32, kInk);
-    window.MessageText = &Label(b, "Text", UiRect::Centered({0, 90}, {380, 36}), {}, 24, kInk);
-    Label(b, "CoinsCaption", UiRect::Centered({-90, 40}, {160, 36}), "Coins", 22, kInk);
-    window.MoneyText = &Label(b, "Money", UiRect::Centered({90, 40}, {160, 36}), {}, 26, kInk);
-    Label(b, "CaloriesCaption", UiRect::Centered({-90, -5}, {160, 36}), "Calories", 22, kInk);
+    window.MessageHeader =
+        &engine::ui::MakeText(b, "Header", UiRect::Centered({0, 150}, {300, 50}), {}, 32, kInk);
+    window.MessageText =
+        &engine::ui::MakeText(b, "Text", UiRect::Centered({0, 90}, {380, 36}), {}, 24, kInk);
+    engine::ui::MakeText(b, "CoinsCaption", UiRect::Centered({-90, 40}, {160, 36}), "Coins", 22,
+                         kInk);
+    window.MoneyText =
+        &engine::ui::MakeText(b, "Money", UiRect::Centered({90, 40}, {160, 36}), {}, 26, kInk);
+    engine::ui::MakeText(b, "CaloriesCaption", UiRect::Centered({-90, -5}, {160, 36}), "Calories",
+                         22, kInk);
     window.CaloriesText =
-        &Label(b, "Calories", UiRect::Centered({90, -5}, {160, 36}), {}, 26, kInk);
+        &engine::ui::MakeText(b, "Calories", UiRect::Centered({90, -5}, {160, 36}), {}, 26, kInk);
     auto& one = engine::ui::MakeRect(b, "OneButton", UiRect::Fill());
     window.SingleButton = &MakeButton(one, "Ok", {0, -130}, {240, 70}, "Ok", 30);
     auto& two = engine::ui::MakeRect(b, "TwoButtons", UiRect::Fill());
@@ -454,31 +450,34 @@ void BuildScreen(engine::Scene&) {
     }
 
     auto& back = MakeButton(canvas, "BackButton", {-215, 445}, {100, 48}, "Back", 20);
-    Label(canvas, "Title", UiRect::Centered({0, 445}, {200, 48}), "Bingo", 32, kGold);
-    auto& balance =
-        Label(canvas, "Balance", UiRect::Centered({200, 455}, {120, 28}), "1000", 20, kGold);
-    auto& calories =
-        Label(canvas, "Calories", UiRect::Centered({200, 427}, {120, 28}), "1000", 20, kCream);
+    engine::ui::MakeText(canvas, "Title", UiRect::Centered({0, 445}, {200, 48}), "Bingo", 32,
+                         kGold);
+    auto& balance = engine::ui::MakeText(canvas, "Balance", UiRect::Centered({200, 455}, {120, 28}),
+                                         "1000", 20, kGold);
+    auto& calories = engine::ui::MakeText(
+        canvas, "Calories", UiRect::Centered({200, 427}, {120, 28}), "1000", 20, kCream);
 
     auto& board = root.AddComponent<NumbersView>();
     BuildBoard(canvas, board);
 
     // The pan and its splashes.
     auto& pan = static_cast<RectTransform&>(
-        Picture(canvas, "Pan", UiRect::Centered(kPanAt, {120, 120}), "bg_pan").transform());
-    auto& panCalories = Label(canvas, "PanCalories",
-                              UiRect::Centered(kPanAt + Vec2{0, -72}, {140, 30}), "0", 24, kGold);
+        engine::ui::MakePicture(canvas, "Pan", UiRect::Centered(kPanAt, {120, 120}), "bg_pan")
+            .transform());
+    auto& panCalories = engine::ui::MakeText(
+        canvas, "PanCalories", UiRect::Centered(kPanAt + Vec2{0, -72}, {140, 30}), "0", 24, kGold);
 
     // The chute: balls roll right and rest against its end wall.
     auto& chute = engine::ui::MakeRect(canvas, "Chute", UiRect::Centered({0, 0}, {0, 0}));
     // The rail reaches back under the cook's hands, where the chute's full row ends.
     constexpr float kRailStartX = kHandsAt.x;
-    Picture(chute, "Rail",
-            UiRect::Centered({(kRailStartX + kChuteEndX) / 2, kChuteY - 22},
-                             {kChuteEndX - kRailStartX + 30, 10}),
-            "bg_chute", Color::Rgb(150, 120, 90));
-    auto& wall = Picture(chute, "End", UiRect::Centered({kChuteEndX + 8, kChuteY}, {12, 60}),
-                         "bg_chute", Color::Rgb(150, 120, 90));
+    engine::ui::MakePicture(chute, "Rail",
+                            UiRect::Centered({(kRailStartX + kChuteEndX) / 2, kChuteY - 22},
+                                             {kChuteEndX - kRailStartX + 30, 10}),
+                            "bg_chute", Color::Rgb(150, 120, 90));
+    auto& wall =
+        engine::ui::MakePicture(chute, "End", UiRect::Centered({kChuteEndX + 8, kChuteY}, {12, 60}),
+                                "bg_chute", Color::Rgb(150, 120, 90));
     wall.gameObject().SetLayer(kWallLayer);
     wall.gameObject().AddComponent<engine::BoxCollider2D>().SetSize({12, 60});
     auto& chuteBalls = engine::ui::MakeRect(chute, "Balls", UiRect::Centered({}, {0, 0}));
@@ -506,17 +505,18 @@ void BuildScreen(engine::Scene&) {
     auto& ballsLeft =
         engine::ui::MakePanel(canvas, "BallsLeft", UiRect::Centered({20, 250}, {200, 50}),
                               "bg_panel", Color::Rgb(20, 20, 20, 200));
-    Label(ballsLeft.transform(), "Caption", UiRect::Centered({-30, 0}, {130, 40}), "Balls left",
-          18);
-    auto& ballsLeftLabel =
-        Label(ballsLeft.transform(), "Count", UiRect::Centered({65, 0}, {60, 40}), "9", 26, kGold);
+    engine::ui::MakeText(ballsLeft.transform(), "Caption", UiRect::Centered({-30, 0}, {130, 40}),
+                         "Balls left", 18, kCream);
+    auto& ballsLeftLabel = engine::ui::MakeText(
+        ballsLeft.transform(), "Count", UiRect::Centered({65, 0}, {60, 40}), "9", 26, kGold);
     ballsLeft.gameObject().SetActive(false);
     auto& timeLeft =
         engine::ui::MakePanel(canvas, "TimeLeft", UiRect::Centered({20, 250}, {200, 50}),
                               "bg_panel", Color::Rgb(20, 20, 20, 200));
-    Label(timeLeft.transform(), "Caption", UiRect::Centered({-30, 0}, {130, 40}), "Closing in", 18);
-    auto& timeLeftLabel =
-        Label(timeLeft.transform(), "Seconds", UiRect::Centered({65, 0}, {60, 40}), "", 26, kGold);
+    engine::ui::MakeText(timeLeft.transform(), "Caption", UiRect::Centered({-30, 0}, {130, 40}),
+                         "Closing in", 18, kCream);
+    auto& timeLeftLabel = engine::ui::MakeText(timeLeft.transform(), "Seconds",
+                                               UiRect::Centered({65, 0}, {60, 40}), "", 26, kGold);
     timeLeft.gameObject().SetActive(false);
 
     auto& round = root.AddComponent<Controller>();

@@ -58,28 +58,18 @@ void RegisterPictures() {
 #endif
 }
 
-engine::Image& Picture(Transform& parent, std::string name, const UiRect& rect, std::string sprite,
-                       Color color = Color::White()) {
-    auto& image = engine::ui::MakeImage(parent, std::move(name), rect, std::move(sprite), color);
-    image.raycastTarget = false;
-    return image;
-}
-
-engine::Text& Label(Transform& parent, std::string name, const UiRect& rect, std::string text,
-                    int size, engine::TextAnchor anchor = engine::TextAnchor::MiddleCenter) {
-    return engine::ui::MakeText(parent, std::move(name), rect, std::move(text), size, kInk, anchor);
-}
-
 // The idle gym and one gym per entry, each with its hunger bubble (hidden).
 void BuildGyms(Transform& view, GymApi& api) {
     auto& gyms = engine::ui::MakeRect(view, "Gyms", UiRect::Centered({-100, 95}, {220, 220}));
     for (int element = 0; element <= kGymButtons; ++element) {
         std::string name = element == 0 ? "Idle" : "Gym" + std::to_string(element - 1);
         std::string sprite = element == 0 ? "gym_idle" : EquipmentSprite(element - 1);
-        auto& gym = Picture(gyms, name, UiRect::Fill(), sprite);
-        auto& bubble = Picture(gym.transform(), "HungryPop",
-                               UiRect::Anchored({1, 1}, {90, 10}, {120, 100}), "gym_bubble");
-        Picture(bubble.transform(), "Burger", UiRect::Fill(20, 12, 20, 12), "gym_burger");
+        auto& gym = engine::ui::MakePicture(gyms, name, UiRect::Fill(), sprite);
+        auto& bubble =
+            engine::ui::MakePicture(gym.transform(), "HungryPop",
+                                    UiRect::Anchored({1, 1}, {90, 10}, {120, 100}), "gym_bubble");
+        engine::ui::MakePicture(bubble.transform(), "Burger", UiRect::Fill(20, 12, 20, 12),
+                                "gym_burger");
         bubble.gameObject().SetActive(false);
         gym.gameObject().SetActive(element == 0);
         api.Gyms.push_back(&gym.gameObject());
@@ -91,15 +81,18 @@ void BuildTimerPanel(Transform& view, GymApi& api) {
     auto& panel = engine::ui::MakePanel(view, "TimerPanel", UiRect::Centered({140, 60}, {200, 76}),
                                         "gym_box", kGold);
     panel.raycastTarget = false;
-    Picture(panel.transform(), "Icon", UiRect::Anchored({0, 0.5f}, {8, 0}, {60, 60}), "gym_time");
-    api.timerLabel = &Label(panel.transform(), "Timer",
-                            UiRect::Anchored({1, 0.5f}, {-12, 0}, {120, 60}), "00:00", 38);
+    engine::ui::MakePicture(panel.transform(), "Icon",
+                            UiRect::Anchored({0, 0.5f}, {8, 0}, {60, 60}), "gym_time");
+    api.timerLabel =
+        &engine::ui::MakeText(panel.transform(), "Timer",
+                              UiRect::Anchored({1, 0.5f}, {-12, 0}, {120, 60}), "00:00", 38, kInk);
     panel.gameObject().SetActive(false);
 }
 
 void BuildMeter(Transform& view) {
-    Picture(view, "KcalIcon", UiRect::Centered({-215, -45}, {48, 48}), "gym_kcal");
-    Label(view, "KcalMeterLabel", UiRect::Centered({20, -10}, {400, 30}), "Room for calories", 22);
+    engine::ui::MakePicture(view, "KcalIcon", UiRect::Centered({-215, -45}, {48, 48}), "gym_kcal");
+    engine::ui::MakeText(view, "KcalMeterLabel", UiRect::Centered({20, -10}, {400, 30}),
+                         "Room for calories", 22, kInk);
     auto& slider = engine::ui::MakeSlider(view, "KcalMeter", UiRect::Centered({20, -45}, {400, 30}),
                                           0, kGymMeterMaximum, kGymMeterMaximum);
     slider.interactable = false;
@@ -121,9 +114,10 @@ void BuildButtons(Transform& view, GymController& controller) {
         auto& frame = object.AddComponent<engine::Image>();
         frame.sprite = "button";
         auto& button = object.AddComponent<MultiImageButton>();
-        Picture(object.transform(), "Icon", UiRect::Fill(6, 16, 6, 16), EquipmentSprite(i));
-        auto& lock = Picture(object.transform(), "Lock", UiRect::Anchored({1, 1}, {4, 4}, {36, 36}),
-                             "gym_lock");
+        engine::ui::MakePicture(object.transform(), "Icon", UiRect::Fill(6, 16, 6, 16),
+                                EquipmentSprite(i));
+        auto& lock = engine::ui::MakePicture(
+            object.transform(), "Lock", UiRect::Anchored({1, 1}, {4, 4}, {36, 36}), "gym_lock");
         lock.gameObject().SetActive(false);
         button.onClick.Add([&controller, i] { controller.ChangeState(i); });
         controller.Gym_Buttons.push_back(&button);
@@ -148,26 +142,32 @@ GymMessages& BuildMessageBox(Transform& view, GymApi& api) {
     auto& messages = view.gameObject().AddComponent<GymMessages>();
     Transform& b = box.transform();
     messages.Message = &box.gameObject();
-    messages.NameLabel =
-        &Label(b, "NameLabel", UiRect::Anchored({0.5f, 1}, {0, -10}, {280, 40}), {}, 28);
-    Picture(b, "PriceIcon", UiRect::Anchored({0, 1}, {20, -56}, {34, 34}), "gym_price");
-    messages.PriceLabel = &Label(b, "PriceLabel", UiRect::Anchored({0, 1}, {62, -56}, {90, 34}), {},
-                                 24, engine::TextAnchor::MiddleLeft);
+    messages.NameLabel = &engine::ui::MakeText(
+        b, "NameLabel", UiRect::Anchored({0.5f, 1}, {0, -10}, {280, 40}), {}, 28, kInk);
+    engine::ui::MakePicture(b, "PriceIcon", UiRect::Anchored({0, 1}, {20, -56}, {34, 34}),
+                            "gym_price");
+    messages.PriceLabel =
+        &engine::ui::MakeText(b, "PriceLabel", UiRect::Anchored({0, 1}, {62, -56}, {90, 34}), {},
+                              24, kInk, engine::TextAnchor::MiddleLeft);
     messages.TickTuckFirstPart =
-        &Picture(b, "TickTuckFirstPart", UiRect::Anchored({0, 1}, {160, -56}, {34, 34}), "gym_time")
+        &engine::ui::MakePicture(b, "TickTuckFirstPart",
+                                 UiRect::Anchored({0, 1}, {160, -56}, {34, 34}), "gym_time")
              .gameObject();
     messages.TickTuckSecondPart =
-        &Picture(b, "TickTuckSecondPart", UiRect::Anchored({0, 1}, {170, -90}, {14, 6}), {}, kInk)
+        &engine::ui::MakePicture(b, "TickTuckSecondPart",
+                                 UiRect::Anchored({0, 1}, {170, -90}, {14, 6}), {}, kInk)
              .gameObject();
-    api.timerLabelOnMessage = &Label(b, "TimeLabel", UiRect::Anchored({0, 1}, {200, -56}, {90, 34}),
-                                     {}, 24, engine::TextAnchor::MiddleLeft);
+    api.timerLabelOnMessage =
+        &engine::ui::MakeText(b, "TimeLabel", UiRect::Anchored({0, 1}, {200, -56}, {90, 34}), {},
+                              24, kInk, engine::TextAnchor::MiddleLeft);
     messages.TrainingTimeLabel = api.timerLabelOnMessage;
-    Picture(b, "KcalIcon", UiRect::Anchored({0, 1}, {20, -104}, {34, 34}), "gym_kcal");
-    messages.BurnCaloriesLabel =
-        &Label(b, "BurnCaloriesLabel", UiRect::Anchored({0, 1}, {62, -104}, {200, 34}), {}, 24,
-               engine::TextAnchor::MiddleLeft);
-    messages.LvlAvailabledLabel =
-        &Label(b, "LvlAvailabledLabel", UiRect::Anchored({0.5f, 0}, {0, 24}, {280, 50}), {}, 26);
+    engine::ui::MakePicture(b, "KcalIcon", UiRect::Anchored({0, 1}, {20, -104}, {34, 34}),
+                            "gym_kcal");
+    messages.BurnCaloriesLabel = &engine::ui::MakeText(
+        b, "BurnCaloriesLabel", UiRect::Anchored({0, 1}, {62, -104}, {200, 34}), {}, 24, kInk,
+        engine::TextAnchor::MiddleLeft);
+    messages.LvlAvailabledLabel = &engine::ui::MakeText(
+        b, "LvlAvailabledLabel", UiRect::Anchored({0.5f, 0}, {0, 24}, {280, 50}), {}, 26, kInk);
     messages.LvlAvailabledLabel->gameObject().SetActive(false);
     messages.BuyButton = &BoxButton(b, "BuyButton", "Buy");
     messages.TrainButton = &BoxButton(b, "TrainButton", "Train");
@@ -197,7 +197,8 @@ void BuildGymPanel(engine::Scene& scene) {
     if (auto* banner = scene.Find("MainCanvas/LevelUpObject")) watcher._LevelUpObject = banner;
 
     Transform& v = view->transform();
-    Label(v, "Title", UiRect::Anchored({0.5f, 1}, {0, -12}, {300, 44}), "Gym", 34);
+    engine::ui::MakeText(v, "Title", UiRect::Anchored({0.5f, 1}, {0, -12}, {300, 44}), "Gym", 34,
+                         kInk);
     BuildGyms(v, api);
     BuildTimerPanel(v, api);
     BuildMeter(v);

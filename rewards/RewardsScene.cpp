@@ -92,11 +92,6 @@ engine::Image& Icon(Transform& parent, std::string name, const UiRect& rect, std
     return image;
 }
 
-engine::Text& Label(Transform& parent, std::string name, const UiRect& rect, std::string text,
-                    int size, Color color = kInk) {
-    return engine::ui::MakeText(parent, std::move(name), rect, std::move(text), size, color);
-}
-
 // A hidden full-screen panel: a dim backdrop that takes the clicks behind it, and a box.
 GameObject& Overlay(Transform& parent, std::string name, Vec2 boxSize, Transform*& box) {
     auto& dim = engine::ui::MakePanel(parent, std::move(name), UiRect::Fill(), {}, kDim);
@@ -138,7 +133,8 @@ Wheel BuildFortunePanel(Transform& t, CoinsAwardAnimation& coins) {
     auto& window = box.gameObject().AddComponent<GetRewardTest>();
     window.audioSource = &box.gameObject().AddComponent<engine::AudioSource>();
     window.coinsAwardAnimation = &coins;
-    Label(b, "Title", UiRect::Anchored({0.5f, 1}, {0, -20}, {400, 60}), "Daily wheel", 38);
+    engine::ui::MakeText(b, "Title", UiRect::Anchored({0.5f, 1}, {0, -20}, {400, 60}),
+                         "Daily wheel", 38, kInk);
 
     auto& wheelRect =
         engine::ui::MakeRect(b, "Wheel", UiRect::Centered({0, 20}, {kWheelSize, kWheelSize}));
@@ -175,10 +171,12 @@ Wheel BuildFortunePanel(Transform& t, CoinsAwardAnimation& coins) {
     auto& reward = engine::ui::MakePanel(panel.transform(), "RewardWindow",
                                          UiRect::Centered({0, 0}, {440, 460}), "rw_panel", kCream);
     Transform& r = reward.transform();
-    Label(r, "Title", UiRect::Anchored({0.5f, 1}, {0, -24}, {380, 60}), "You won!", 40);
+    engine::ui::MakeText(r, "Title", UiRect::Anchored({0.5f, 1}, {0, -24}, {380, 60}), "You won!",
+                         40, kInk);
     window.RewardWindow = &reward.gameObject();
     window.RewardIcon = &Icon(r, "RewardIcon", UiRect::Centered({0, 50}, {130, 130}), {});
-    window.RewardLabel = &Label(r, "RewardLabel", UiRect::Centered({0, -60}, {300, 70}), {}, 52);
+    window.RewardLabel = &engine::ui::MakeText(r, "RewardLabel",
+                                               UiRect::Centered({0, -60}, {300, 70}), {}, 52, kInk);
     auto& collect = BottomButton(r, "CollectButton", "Collect");
     collect.onClick.Add(&window, &GetRewardTest::AddMoney);
     reward.gameObject().SetActive(false);
@@ -193,7 +191,8 @@ GameObject& BuildDailySpinPopup(Transform& t, GameObject& fortunePanel) {
     Transform* box = nullptr;
     auto& popup = Overlay(t, "DailySpinPopup", {440, 320}, box);
     Icon(*box, "Icon", UiRect::Anchored({0.5f, 1}, {0, -20}, {90, 90}), "rw_gift");
-    Label(*box, "Text", UiRect::Centered({0, 20}, {400, 80}), "Daily spin available!", 36);
+    engine::ui::MakeText(*box, "Text", UiRect::Centered({0, 20}, {400, 80}),
+                         "Daily spin available!", 36, kInk);
     GameObject* popupObject = &popup;
     GameObject* wheel = &fortunePanel;
     auto& spin = BottomButton(*box, "SpinNowButton", "Spin now", -105);
@@ -211,11 +210,14 @@ void BuildRewardPanel(Transform& t, GameObject& fortunePanel, engine::Button& op
     auto& panel = Overlay(t, "RewardPanel", {440, 360}, box);
     auto& rewards = panel.AddComponent<RewardPanel>();
     Icon(*box, "Icon", UiRect::Anchored({0.5f, 1}, {0, -20}, {80, 80}), "rw_clock");
-    Label(*box, "Title", UiRect::Anchored({0.5f, 1}, {0, -100}, {400, 44}), "Your daily prize", 30);
-    rewards.rewardInfoText = &Label(*box, "Info", UiRect::Centered({0, -10}, {400, 60}), {}, 34);
+    engine::ui::MakeText(*box, "Title", UiRect::Anchored({0.5f, 1}, {0, -100}, {400, 44}),
+                         "Your daily prize", 30, kInk);
+    rewards.rewardInfoText =
+        &engine::ui::MakeText(*box, "Info", UiRect::Centered({0, -10}, {400, 60}), {}, 34, kInk);
     auto& button = BottomButton(*box, "RewardButton", {});
     rewards.rewardBttn = &button;
-    rewards.RewardBttnText = &Label(button.transform(), "Text", UiRect::Fill(), {}, 28);
+    rewards.RewardBttnText =
+        &engine::ui::MakeText(button.transform(), "Text", UiRect::Fill(), {}, 28, kInk);
     rewards.RewardIsAvailableButtonText = "Open the wheel";
     rewards.RewardIsNotAvailableButtonText = "OK";
     rewards.FortunePanel = &fortunePanel;
@@ -238,10 +240,11 @@ GradualAward& BuildTile(Transform* parent) {
     today.gameObject().SetActive(false);
     award.notTodayLooks = {&notToday.gameObject()};
     award.todayLook = &today.gameObject();
-    award.Label = &Label(tile, "Label", UiRect::Anchored({0.5f, 1}, {0, -4}, {84, 34}), {}, 24);
+    award.Label = &engine::ui::MakeText(
+        tile, "Label", UiRect::Anchored({0.5f, 1}, {0, -4}, {84, 34}), {}, 24, kInk);
     award.AwardImage = &Icon(tile, "AwardImage", UiRect::Centered({0, 4}, {54, 54}), {});
-    award.AmountLabel =
-        &Label(tile, "AmountLabel", UiRect::Anchored({0.5f, 0}, {0, 6}, {84, 34}), {}, 22);
+    award.AmountLabel = &engine::ui::MakeText(
+        tile, "AmountLabel", UiRect::Anchored({0.5f, 0}, {0, 6}, {84, 34}), {}, 22, kInk);
     award.AmountLabel->bestFit = true;
     auto& active = engine::ui::MakeRect(tile, "Active", UiRect::Fill());
     award.Active = &active.gameObject();
@@ -265,9 +268,10 @@ void BuildLadder(Transform& t, GameObject& root, CoinsAwardAnimation& coins, Gam
     Transform* box = nullptr;
     auto& panel = Overlay(t, "GradualAwardPanel", kLadderBox, box);
     view.BackPanel = &panel;
-    Label(*box, "Title", UiRect::Anchored({0.5f, 1}, {0, -20}, {420, 56}), "Daily bonus", 38);
-    Label(*box, "Hint", UiRect::Anchored({0.5f, 1}, {0, -76}, {460, 36}),
-          "Come back every day: the bonus grows!", 22);
+    engine::ui::MakeText(*box, "Title", UiRect::Anchored({0.5f, 1}, {0, -20}, {420, 56}),
+                         "Daily bonus", 38, kInk);
+    engine::ui::MakeText(*box, "Hint", UiRect::Anchored({0.5f, 1}, {0, -76}, {460, 36}),
+                         "Come back every day: the bonus grows!", 22, kInk);
     auto& scroll = engine::ui::MakeScrollView(*box, "Scroll",
                                               UiRect::Fill(kScrollInset, 110, kScrollInset, 120));
     auto& content = *scroll.content;
@@ -295,11 +299,11 @@ void BuildLadder(Transform& t, GameObject& root, CoinsAwardAnimation& coins, Gam
 
     Transform* rewardBox = nullptr;
     auto& rewardScreen = Overlay(panel.transform(), "RewardScreen", {420, 420}, rewardBox);
-    Label(*rewardBox, "Title", UiRect::Anchored({0.5f, 1}, {0, -24}, {380, 56}), "Daily bonus!",
-          40);
+    engine::ui::MakeText(*rewardBox, "Title", UiRect::Anchored({0.5f, 1}, {0, -24}, {380, 56}),
+                         "Daily bonus!", 40, kInk);
     Icon(*rewardBox, "Icon", UiRect::Centered({0, 50}, {110, 110}), "rw_coin");
-    controller.WinMoneySum =
-        &Label(*rewardBox, "WinMoneySum", UiRect::Centered({0, -60}, {300, 70}), {}, 52);
+    controller.WinMoneySum = &engine::ui::MakeText(
+        *rewardBox, "WinMoneySum", UiRect::Centered({0, -60}, {300, 70}), {}, 52, kInk);
     controller.RewardScreen = &rewardScreen;
     auto& collect = BottomButton(*rewardBox, "CollectButton", "Collect");
     collect.onClick.Add(&controller, &GradualAwardController::AddMoney);
@@ -334,8 +338,8 @@ void ExtendMainScreen(engine::Scene& scene) {
         engine::ui::MakeImage(wheelButton.transform(), "Countdown",
                               UiRect::Anchored({0.5f, 0}, {0, -30}, {150, 40}), "rw_pill");
     countdown.raycastTarget = false;
-    auto& timeLabel =
-        Label(countdown.transform(), "TimeToSpin", UiRect::Fill(), {}, 24, Color::White());
+    auto& timeLabel = engine::ui::MakeText(countdown.transform(), "TimeToSpin", UiRect::Fill(), {},
+                                           24, Color::White());
     auto& clockButton = engine::ui::MakeButton(
         root, "RewardPanelButton", UiRect::Centered({-190, 268}, {80, 80}), {}, "rw_round");
     Icon(clockButton.transform(), "Icon", UiRect::Fill(12, 12, 12, 12), "rw_clock");

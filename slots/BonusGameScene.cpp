@@ -82,35 +82,22 @@ void RegisterPictures() {
 #endif
 }
 
-Image& Picture(Transform& parent, std::string name, const UiRect& rect, std::string sprite,
-               Color color) {
-    auto& image = engine::ui::MakeImage(parent, std::move(name), rect, std::move(sprite), color);
-    image.raycastTarget = false;
-    return image;
-}
-
-engine::Text& Label(Transform& parent, std::string name, const UiRect& rect, std::string text,
-                    int size, Color color = kCream) {
-    auto& label = engine::ui::MakeText(parent, std::move(name), rect, std::move(text), size, color);
-    label.raycastTarget = false;
-    return label;
-}
-
 // A ring of sectors turned by `step` degrees each; every other one drawn.
 RectTransform& Sunburst(Transform& parent, std::string name, float size, int count,
                         const char* sprite, Color color) {
     auto& holder =
         engine::ui::MakeRect(parent, std::move(name), UiRect::Centered(kHeadAt, {size, size}));
     for (int k = 0; k < count; ++k) {
-        auto& ray = Picture(holder, "Ray" + std::to_string(k), UiRect::Fill(), sprite, color);
+        auto& ray = engine::ui::MakePicture(holder, "Ray" + std::to_string(k), UiRect::Fill(),
+                                            sprite, color);
         ray.transform().SetLocalRotation(360.f / static_cast<float>(count) * static_cast<float>(k));
     }
     return holder;
 }
 
 GameObject& MakeMeal(Transform* parent) {
-    auto& image =
-        Picture(*parent, "Meal", UiRect::Centered({}, kMeal), Foods()[0].sprite, Color::White());
+    auto& image = engine::ui::MakePicture(*parent, "Meal", UiRect::Centered({}, kMeal),
+                                          Foods()[0].sprite, Color::White());
     GameObject& meal = image.gameObject();
     meal.SetLayer(HeadControll::kMealLayer);
     meal.AddComponent<engine::Rigidbody2D>().SetBodyType(engine::RigidbodyType2D::Kinematic);
@@ -125,11 +112,11 @@ GameObject& Pair(Transform& head, std::string name, float y, Vec2 size, const ch
                  Color color, bool pupils) {
     auto& holder = engine::ui::MakeRect(head, std::move(name), UiRect::Centered({0, y}, {150, 60}));
     for (float x : {-45.f, 45.f}) {
-        auto& eye = Picture(holder, x < 0 ? "Left" : "Right", UiRect::Centered({x, 0}, size),
-                            sprite, color);
+        auto& eye = engine::ui::MakePicture(holder, x < 0 ? "Left" : "Right",
+                                            UiRect::Centered({x, 0}, size), sprite, color);
         if (pupils)
-            Picture(eye.transform(), "Pupil", UiRect::Centered({4, -4}, {20, 20}), "bonus_dot",
-                    kInk);
+            engine::ui::MakePicture(eye.transform(), "Pupil", UiRect::Centered({4, -4}, {20, 20}),
+                                    "bonus_dot", kInk);
     }
     return holder.gameObject();
 }
@@ -164,12 +151,14 @@ HeadControll& BuildHead(Transform& panel) {
         &Pair(head.transform(), "CloseEyes", 35, {54, 12}, "bonus_bar", kInk, false);
     // The first blink opens them.
     control.OpenEyesImage->SetActive(false);
-    control.OpenMouseImage = &Picture(head.transform(), "OpenMouth",
-                                      UiRect::Centered({0, -55}, {90, 70}), "bonus_dot", MouthRed)
-                                  .gameObject();
-    control.CloseMouseImage = &Picture(head.transform(), "CloseMouth",
-                                       UiRect::Centered({0, -55}, {100, 16}), "bonus_bar", MouthRed)
-                                   .gameObject();
+    control.OpenMouseImage =
+        &engine::ui::MakePicture(head.transform(), "OpenMouth",
+                                 UiRect::Centered({0, -55}, {90, 70}), "bonus_dot", MouthRed)
+             .gameObject();
+    control.CloseMouseImage =
+        &engine::ui::MakePicture(head.transform(), "CloseMouth",
+                                 UiRect::Centered({0, -55}, {100, 16}), "bonus_bar", MouthRed)
+             .gameObject();
     control.CloseMouseImage->SetActive(false);
     engine::ui::MakeRect(head.transform(), "Mouth", UiRect::Centered({0, -55}, {10, 10}));
 
@@ -187,8 +176,8 @@ HeadControll& BuildHead(Transform& panel) {
 }
 
 GameObject& Hint(Transform& panel, std::string name, Vec2 at) {
-    auto& hint = Picture(panel, std::move(name), UiRect::Centered(at, {70, 70}), "bonus_tap",
-                         Color::White());
+    auto& hint = engine::ui::MakePicture(panel, std::move(name), UiRect::Centered(at, {70, 70}),
+                                         "bonus_tap", Color::White());
     engine::Tweens::Scale(hint.transform(), 1.2f, 0.45f).SetLoops(-1, engine::LoopType::Yoyo);
     return hint.gameObject();
 }
@@ -197,13 +186,14 @@ void BuildWinPanel(Transform& canvas, BonusGameController& game) {
     auto& dim = engine::ui::MakePanel(canvas, "WinCanvas", UiRect::Fill(), {}, kDim);
     auto& box = engine::ui::MakePanel(dim.transform(), "Box", UiRect::Centered({0, 0}, {420, 420}),
                                       "bonus_panel", kCream);
-    Label(box.transform(), "Title", UiRect::Anchored({0.5f, 1}, {0, -30}, {380, 60}), "Well fed!",
-          40, kInk);
-    Label(box.transform(), "WinScoreCaption", UiRect::Anchored({0.5f, 1}, {0, -110}, {380, 40}),
-          "Meals eaten", 24, kInk);
-    game.WinScoreLabel =
-        &Label(box.transform(), "WinScoreLabel", UiRect::Anchored({0.5f, 1}, {0, -160}, {380, 90}),
-               "0", 72, ScoreOrange);
+    engine::ui::MakeText(box.transform(), "Title", UiRect::Anchored({0.5f, 1}, {0, -30}, {380, 60}),
+                         "Well fed!", 40, kInk);
+    engine::ui::MakeText(box.transform(), "WinScoreCaption",
+                         UiRect::Anchored({0.5f, 1}, {0, -110}, {380, 40}), "Meals eaten", 24,
+                         kInk);
+    game.WinScoreLabel = &engine::ui::MakeText(box.transform(), "WinScoreLabel",
+                                               UiRect::Anchored({0.5f, 1}, {0, -160}, {380, 90}),
+                                               "0", 72, ScoreOrange);
     game.GoToMainGameButton = &engine::ui::MakeButton(
         box.transform(), "GoToMainGameButton", UiRect::Anchored({0.5f, 0}, {0, 40}, {300, 70}),
         "Back to slots", "button", 26);
@@ -228,19 +218,21 @@ void BuildScreen(engine::Scene&) {
     engine::ui::MakePanel(canvas, "Background", UiRect::Fill(), {}, Backdrop);
     game.Lines = &Sunburst(canvas, "Lines", 1100, 12, "bonus_ray", RayLight);
     game.CentralPart = &Sunburst(canvas, "CentralPart", 420, 8, "bonus_glow", Glow);
-    Picture(canvas, "Halo", UiRect::Centered(kHeadAt, {300, 300}), "bonus_dot", RayDark);
+    engine::ui::MakePicture(canvas, "Halo", UiRect::Centered(kHeadAt, {300, 300}), "bonus_dot",
+                            RayDark);
 
     auto& panel = engine::ui::MakeRect(canvas, "GameCanvas", UiRect::Fill());
     game.GameCanvas = &panel.gameObject();
-    Label(panel, "Title", UiRect::Centered({0, 430}, {500, 60}), "Feed the head!", 36, kGold);
+    engine::ui::MakeText(panel, "Title", UiRect::Centered({0, 430}, {500, 60}), "Feed the head!",
+                         36, kGold);
     auto& score = engine::ui::MakePanel(panel, "ScorePanel", UiRect::Centered({0, 340}, {220, 70}),
                                         "bonus_panel", Color::Rgb(40, 15, 70, 200));
     score.raycastTarget = false;
-    Label(score.transform(), "Caption", UiRect::Anchored({0, 0.5f}, {16, 0}, {100, 50}), "Meals",
-          22, kCream);
+    engine::ui::MakeText(score.transform(), "Caption",
+                         UiRect::Anchored({0, 0.5f}, {16, 0}, {100, 50}), "Meals", 22, kCream);
     game.PlayerResultLabel =
-        &Label(score.transform(), "PlayerResultLabel",
-               UiRect::Anchored({1, 0.5f}, {-16, 0}, {90, 56}), "0", 40, kGold);
+        &engine::ui::MakeText(score.transform(), "PlayerResultLabel",
+                              UiRect::Anchored({1, 0.5f}, {-16, 0}, {90, 56}), "0", 40, kGold);
     auto& slider = engine::ui::MakeSlider(
         panel, "TimeSlider", UiRect::Centered({0, 275}, {440, 26}), 0, game.TimeOfBonusGame, 0);
     slider.interactable = false;

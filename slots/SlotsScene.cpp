@@ -115,24 +115,11 @@ void RegisterPictures() {
 #endif
 }
 
-engine::Text& Label(Transform& parent, std::string name, const UiRect& rect, std::string text,
-                    int size = 24, Color color = kCream) {
-    auto& label = engine::ui::MakeText(parent, std::move(name), rect, std::move(text), size, color);
-    label.raycastTarget = false;
-    return label;
-}
-
-Image& Picture(Transform& parent, std::string name, const UiRect& rect, std::string sprite,
-               Color color = Color::White()) {
-    auto& image = engine::ui::MakeImage(parent, std::move(name), rect, std::move(sprite), color);
-    image.raycastTarget = false;
-    return image;
-}
-
 // An animated copy of a symbol: the same picture, pulsing.
 engine::Prefab AnimatedSymbol(std::string sprite) {
     return [sprite](Transform* parent) -> GameObject& {
-        auto& image = Picture(*parent, "Animated", UiRect::Centered({}, {170, 170}), sprite);
+        auto& image =
+            engine::ui::MakePicture(*parent, "Animated", UiRect::Centered({}, {170, 170}), sprite);
         auto clip = std::make_shared<engine::AnimationClip>("SymbolWin", engine::WrapMode::Loop);
         clip->SetCurve("", "localScale",
                        engine::AnimationCurve::Smooth({{0, 1}, {0.3f, 1.22f}, {0.6f, 1}}));
@@ -186,8 +173,9 @@ SlotController& BuildReel(Transform& reels, int index) {
     layout.childAlignment = engine::TextAnchor::UpperCenter;
     auto& spacer = engine::ui::MakeRect(strip, "Spacer", UiRect::Centered({}, {kReelWidth, 0}));
     for (int i = 0; i < kCells; ++i) {
-        auto& icon = Picture(strip, "Item" + std::to_string(i),
-                             UiRect::Centered({}, {kReelWidth - 10, SlotController::kPitch}), {});
+        auto& icon = engine::ui::MakePicture(
+            strip, "Item" + std::to_string(i),
+            UiRect::Centered({}, {kReelWidth - 10, SlotController::kPitch}), {});
         icon.preserveAspect = true;
         auto& cell = icon.gameObject().AddComponent<ItemController>();
         cell.Icon = &icon;
@@ -209,10 +197,10 @@ GameObject& BuildLine(Transform& lines, int index) {
         Vec2 to{ReelX(reel + 1), RowY(rows[size_t(reel + 1)])};
         Vec2 delta{to.x - from.x, to.y - from.y};
         float length = std::sqrt(delta.x * delta.x + delta.y * delta.y);
-        auto& bar =
-            Picture(line, "Segment" + std::to_string(reel + 1),
-                    UiRect::Centered({(from.x + to.x) / 2, (from.y + to.y) / 2}, {length + 14, 14}),
-                    "sl_bar", color);
+        auto& bar = engine::ui::MakePicture(
+            line, "Segment" + std::to_string(reel + 1),
+            UiRect::Centered({(from.x + to.x) / 2, (from.y + to.y) / 2}, {length + 14, 14}),
+            "sl_bar", color);
         bar.transform().SetLocalRotation(std::atan2(delta.y, delta.x) * 180.f / 3.14159265f);
     }
     line.gameObject().SetActive(false);
@@ -232,8 +220,10 @@ WinAnimationsController& BuildWinAnimations(Transform& machine) {
     const char* texts[] = {"Big Win!", "Super Win!", "Nice Win!", "Bonus Game!", "Huge Win!"};
     for (int i = 0; i < 5; ++i) {
         auto& win = engine::ui::MakeRect(holder, names[i], UiRect::Centered({}, {900, 500}));
-        Picture(win, "Icon", UiRect::Centered({0, 90}, {240, 240}), "sl_win_" + std::to_string(i));
-        Label(win, "Text", UiRect::Centered({0, -120}, {900, 120}), texts[i], 96, kGold);
+        engine::ui::MakePicture(win, "Icon", UiRect::Centered({0, 90}, {240, 240}),
+                                "sl_win_" + std::to_string(i));
+        engine::ui::MakeText(win, "Text", UiRect::Centered({0, -120}, {900, 120}), texts[i], 96,
+                             kGold);
         win.gameObject().SetActive(false);
         wins.Wins.push_back(&win.gameObject());
     }
@@ -272,8 +262,9 @@ engine::Text& PayRow(Transform& box, ItemsAmountView& view, const char* name, fl
                      int images) {
     auto& row = engine::ui::MakeRect(box, name, UiRect::Anchored({0.5f, 1}, {0, y}, {460, 80}));
     for (int i = 0; i < images; ++i) {
-        auto& image = Picture(row, "Image" + std::to_string(i + 1),
-                              UiRect::Anchored({0, 0.5f}, {4.f + 34.f * i, 0}, {34, 34}), {});
+        auto& image =
+            engine::ui::MakePicture(row, "Image" + std::to_string(i + 1),
+                                    UiRect::Anchored({0, 0.5f}, {4.f + 34.f * i, 0}, {34, 34}), {});
         if (images > 1)
             view.CommonImage.push_back(&image);
         else if (std::string(name) == "Rare")
@@ -286,14 +277,15 @@ engine::Text& PayRow(Transform& box, ItemsAmountView& view, const char* name, fl
     const char* counts[] = {"x3", "x4", "x5"};
     for (int slot = 0; slot < 3; ++slot) {
         float x = 200.f + 90.f * slot;
-        Label(row, std::string("Count") + counts[slot], UiRect::Anchored({0, 1}, {x, 0}, {80, 26}),
-              counts[slot], 16, kInk);
-        amounts.push_back(&Label(row, std::string("Amount") + counts[slot],
-                                 UiRect::Anchored({0, 0.5f}, {x, -4}, {80, 30}), "-", 22, kInk));
+        engine::ui::MakeText(row, std::string("Count") + counts[slot],
+                             UiRect::Anchored({0, 1}, {x, 0}, {80, 26}), counts[slot], 16, kInk);
+        amounts.push_back(&engine::ui::MakeText(row, std::string("Amount") + counts[slot],
+                                                UiRect::Anchored({0, 0.5f}, {x, -4}, {80, 30}), "-",
+                                                22, kInk));
         if (spins)
-            spins->push_back(&Label(row, std::string("Spins") + counts[slot],
-                                    UiRect::Anchored({0, 0}, {x, 0}, {80, 22}), "-", 14,
-                                    Color::Rgb(40, 120, 200)));
+            spins->push_back(&engine::ui::MakeText(row, std::string("Spins") + counts[slot],
+                                                   UiRect::Anchored({0, 0}, {x, 0}, {80, 22}), "-",
+                                                   14, Color::Rgb(40, 120, 200)));
     }
     return *amounts.front();
 }
@@ -303,15 +295,15 @@ void BuildPayTable(Transform& canvas) {
     auto& box = engine::ui::MakePanel(dim.transform(), "Box", UiRect::Centered({}, {500, 560}),
                                       "sl_panel", kCream);
     Transform& b = box.transform();
-    Label(b, "Title", UiRect::Anchored({0.5f, 1}, {0, -16}, {400, 50}), "Pay table (kcal)", 30,
-          kInk);
+    engine::ui::MakeText(b, "Title", UiRect::Anchored({0.5f, 1}, {0, -16}, {400, 50}),
+                         "Pay table (kcal)", 30, kInk);
     auto& view = box.gameObject().AddComponent<ItemsAmountView>();
     PayRow(b, view, "Common", -80, view.CommonAmountLabels, nullptr, 5);
     PayRow(b, view, "Rare", -170, view.RareAmountLabels, nullptr, 1);
     PayRow(b, view, "Epic", -260, view.EpicAmountLabels, &view.EpicSpinsLabels, 1);
     PayRow(b, view, "Legendary", -350, view.LegendaryAmountLabels, nullptr, 1);
-    Label(b, "Note", UiRect::Anchored({0.5f, 1}, {0, -430}, {460, 40}),
-          "🥦 blocks a line; epic lines give free spins", 16, kInk);
+    engine::ui::MakeText(b, "Note", UiRect::Anchored({0.5f, 1}, {0, -430}, {460, 40}),
+                         "🥦 blocks a line; epic lines give free spins", 16, kInk);
     auto& close = engine::ui::MakeButton(b, "CloseButton",
                                          UiRect::Anchored({0.5f, 0}, {0, 18}, {200, 56}), "Close");
     GameObject* panel = &dim.gameObject();
@@ -325,13 +317,13 @@ void BuildPayTable(Transform& canvas) {
 BalanceView& BuildLabels(Transform& canvas) {
     auto& holder = engine::ui::MakeRect(canvas, "Balance", UiRect::Fill());
     auto& balance = holder.gameObject().AddComponent<BalanceView>();
-    Picture(holder, "CoinIcon", UiRect::Centered({-230, 395}, {40, 40}), "sl_coin");
-    balance.balanceLabel =
-        &Label(holder, "Coins", UiRect::Centered({-140, 395}, {130, 44}), "0", 28, kGold);
+    engine::ui::MakePicture(holder, "CoinIcon", UiRect::Centered({-230, 395}, {40, 40}), "sl_coin");
+    balance.balanceLabel = &engine::ui::MakeText(
+        holder, "Coins", UiRect::Centered({-140, 395}, {130, 44}), "0", 28, kGold);
     balance.balanceLabel->alignment = engine::TextAnchor::MiddleLeft;
-    Picture(holder, "KcalIcon", UiRect::Centered({110, 395}, {40, 40}), "sl_kcal");
-    balance.kcalLabel =
-        &Label(holder, "Kcal", UiRect::Centered({200, 395}, {130, 44}), "0", 28, kCream);
+    engine::ui::MakePicture(holder, "KcalIcon", UiRect::Centered({110, 395}, {40, 40}), "sl_kcal");
+    balance.kcalLabel = &engine::ui::MakeText(
+        holder, "Kcal", UiRect::Centered({200, 395}, {130, 44}), "0", 28, kCream);
     balance.kcalLabel->alignment = engine::TextAnchor::MiddleLeft;
     auto& animator = holder.gameObject().AddComponent<engine::Animator>();
     animator.AddTrigger("Same");
@@ -340,12 +332,12 @@ BalanceView& BuildLabels(Transform& canvas) {
     animator.AddTransition("Idle", "Same", {{engine::AnimatorConditionMode::If, "Same"}});
     animator.AddTransition("Same", "Idle", {}, true, 1.0f);
     balance.BalanceAnimator = &animator;
-    balance.lastWin =
-        &Label(holder, "LastWin", UiRect::Centered({0, 300}, {160, 40}), "0", 24, kCream);
-    balance.bigWin =
-        &Label(holder, "BigWin", UiRect::Centered({175, 300}, {190, 40}), {}, 18, kGold);
-    balance.profitLabel =
-        &Label(canvas, "Profit", UiRect::Centered({0, 118}, {400, 120}), {}, 64, kGold);
+    balance.lastWin = &engine::ui::MakeText(holder, "LastWin",
+                                            UiRect::Centered({0, 300}, {160, 40}), "0", 24, kCream);
+    balance.bigWin = &engine::ui::MakeText(holder, "BigWin",
+                                           UiRect::Centered({175, 300}, {190, 40}), {}, 18, kGold);
+    balance.profitLabel = &engine::ui::MakeText(
+        canvas, "Profit", UiRect::Centered({0, 118}, {400, 120}), {}, 64, kGold);
     return balance;
 }
 
@@ -354,8 +346,10 @@ BetView& BuildBet(Transform& canvas) {
     auto& group = row.gameObject().AddComponent<engine::CanvasGroup>();
     auto& bet = row.gameObject().AddComponent<BetView>();
     bet.canvasGroup.push_back(&group);
-    Label(row, "Caption", UiRect::Anchored({0.5f, 1}, {0, 26}, {200, 26}), "Bet", 18, kGold);
-    bet._betLabel = &Label(row, "BetLabel", UiRect::Centered({}, {120, 60}), "5", 34, kCream);
+    engine::ui::MakeText(row, "Caption", UiRect::Anchored({0.5f, 1}, {0, 26}, {200, 26}), "Bet", 18,
+                         kGold);
+    bet._betLabel =
+        &engine::ui::MakeText(row, "BetLabel", UiRect::Centered({}, {120, 60}), "5", 34, kCream);
     bet._lessButton = &engine::ui::MakeButton(
         row, "LessBttn", UiRect::Centered({-110, 0}, {70, 60}), "-", "button", 34);
     bet._moreButton = &engine::ui::MakeButton(row, "MoreBttn", UiRect::Centered({110, 0}, {70, 60}),
@@ -390,10 +384,10 @@ void BuildControls(Transform& canvas, View& view) {
                               "sl_panel", Color::Rgb(40, 120, 220));
     badge.raycastTarget = false;
     view.FreeSpinsLabel =
-        &Label(badge.transform(), "Caption", UiRect::Anchored({0.5f, 1}, {0, -2}, {90, 22}), "Free",
-               16, kCream);
-    view.FreeSpinsText = &Label(badge.transform(), "Count",
-                                UiRect::Anchored({0.5f, 0}, {0, 4}, {90, 40}), "0", 30, kCream);
+        &engine::ui::MakeText(badge.transform(), "Caption",
+                              UiRect::Anchored({0.5f, 1}, {0, -2}, {90, 22}), "Free", 16, kCream);
+    view.FreeSpinsText = &engine::ui::MakeText(
+        badge.transform(), "Count", UiRect::Anchored({0.5f, 0}, {0, 4}, {90, 40}), "0", 30, kCream);
     auto& animator = view.FreeSpinsText->gameObject().AddComponent<engine::Animator>();
     animator.AddBool("Idle", true);
     animator.AddState("Idle", 1, true);
@@ -407,9 +401,10 @@ void BuildControls(Transform& canvas, View& view) {
 void BuildLevelBar(Transform& canvas) {
     auto& holder = engine::ui::MakeRect(canvas, "Level", UiRect::Centered({0, 348}, {500, 40}));
     auto& level = holder.gameObject().AddComponent<LevelSystem>();
-    Label(holder, "Caption", UiRect::Anchored({0, 0.5f}, {0, 0}, {70, 36}), "Level", 18, kGold);
-    level.LevelLabel = &Label(holder, "LevelLabel", UiRect::Anchored({0, 0.5f}, {70, 0}, {40, 36}),
-                              "1", 24, kCream);
+    engine::ui::MakeText(holder, "Caption", UiRect::Anchored({0, 0.5f}, {0, 0}, {70, 36}), "Level",
+                         18, kGold);
+    level.LevelLabel = &engine::ui::MakeText(
+        holder, "LevelLabel", UiRect::Anchored({0, 0.5f}, {70, 0}, {40, 36}), "1", 24, kCream);
     level.LevelSlider =
         &engine::ui::MakeSlider(holder, "LevelBar", UiRect::Anchored({1, 0.5f}, {0, 0}, {380, 22}));
     level.LevelSlider->interactable = false;
@@ -417,7 +412,8 @@ void BuildLevelBar(Transform& canvas) {
 
 void BuildBonusBar(Transform& canvas) {
     auto& holder = engine::ui::MakeRect(canvas, "Bonus", UiRect::Centered({0, -82}, {500, 34}));
-    Label(holder, "Caption", UiRect::Anchored({0, 0.5f}, {0, 0}, {110, 30}), "Bonus", 18, kGold);
+    engine::ui::MakeText(holder, "Caption", UiRect::Anchored({0, 0.5f}, {0, 0}, {110, 30}), "Bonus",
+                         18, kGold);
     auto& slider = engine::ui::MakeSlider(
         holder, "BonusBar", UiRect::Anchored({1, 0.5f}, {0, 0}, {380, 20}), 0, 100, 0);
     slider.interactable = false;
@@ -443,7 +439,8 @@ void BuildScreen(engine::Scene&) {
     auto& back = engine::ui::MakeButton(
         canvas, "BackButton", UiRect::Centered({-215, 445}, {100, 48}), "Back", "button", 20);
     back.gameObject().AddComponent<app::BackToMainScreenBttn>();
-    Label(canvas, "Title", UiRect::Centered({0, 445}, {260, 48}), "Slot machine", 30, kGold);
+    engine::ui::MakeText(canvas, "Title", UiRect::Centered({0, 445}, {260, 48}), "Slot machine", 30,
+                         kGold);
 
     BuildLevelBar(canvas);
     GameObject& machine = BuildMachine(canvas);
