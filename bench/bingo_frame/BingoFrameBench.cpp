@@ -29,17 +29,14 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "app/AppScenes.hpp"
 #include "app/JSonWorker.hpp"
 #include "app/PlayerDatabase.hpp"
+#include "bench/common/FrameBench.hpp"
 #include "bingo/BallController.hpp"
 #include "bingo/BingoApi.hpp"
 #include "bingo/BingoScene.hpp"
@@ -50,23 +47,22 @@
 #include "bingo/NumbeGenerator.hpp"
 #include "bingo/Pan_SplashController.hpp"
 #include "engine/core/GameObject.hpp"
-#include "engine/core/Log.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/net/WebRequest.hpp"
 #include "engine/physics/Rigidbody2D.hpp"
-#include "engine/store/PlayerPrefs.hpp"
-#include "engine/testing/Loop.hpp"
-#include "engine/testing/TempDir.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Input.hpp"
 
 namespace {
 
+using bench::kMouse;
+using bench::kTouch;
+using bench::Row;
+using bench::Variant;
 using Bingo::BallController;
 using Bingo::CardController;
 using Bingo::ManController;
-using Clock = std::chrono::steady_clock;
 using BallList = std::vector<engine::Ref<BallController>>;
 
 constexpr double kFrameTargetMs = 0.33;
@@ -89,13 +85,6 @@ constexpr const char* kEmptyRow = "at rest (empty frame)";
 constexpr const char* kCardsRow = "four cards dealt";
 constexpr const char* kBusyRow = "busy game";
 
-struct Variant {
-    const char* name;
-    bool mouse;
-};
-constexpr Variant kTouch{"touch", false};
-constexpr Variant kMouse{"mouse", true};
-
 engine::GameObject* Find(const std::string& path) {
     return engine::GameObject::Find(kCanvas + path);
 }
@@ -115,23 +104,11 @@ bool Holds(const BallList& list, const BallController* ball) {
                        [&](const auto& ref) { return ref.Get() == ball; });
 }
 
-// Per-frame milliseconds of each row, for the summary.
-std::map<std::string, std::vector<double>>& Results() {
-    static std::map<std::string, std::vector<double>> results;
-    return results;
-}
-
 // The bingo screen open for a player with coins, on the test loop.
 class BingoScreen {
 public:
     explicit BingoScreen(Variant variant) : variant(variant) {
-        engine::PlayerPrefs::SetLocation(dir_ / "preferences.json");
-        loop = std::make_unique<engine::testing::Loop>();
-        app::AppSettings settings;
-        settings.serverURL = settings.serverURLwithPort = kNoServer;
-        settings.dataDir = dir_.Path().string();
-        app::RegisterAppScenes(settings);
-        engine::SceneManager::GetEntry().buildPersistentRoot();
+        app_.BuildRoot(kNoServer);
         Project::PlayerData::PlayerDatabase::SetPlayerCurrencyBalanceCoins(kCoins);
         app::UserInfo record;
         record.username = "bench";
@@ -139,33 +116,20 @@ public:
         app::JSonWorker::instance->SetUserInfo(record);
         Bingo::RegisterBingoScene();
         engine::SceneManager::LoadSceneAsync(std::string(Bingo::SceneName));
-        if (!loop->RunUntil([] { return Bingo::BingoApi::instance && Find("Selection/Play"); },
-                            60)) {
+        if (!loop().RunUntil([] { return Bingo::BingoApi::instance && Find("Selection/Play"); },
+                             60)) {
             error = "the bingo screen did not open";
             return;
         }
-        if (variant.mouse) {
-            auto point = engine::SimulatedInput::ClickPoint(*Find("Selection/Play"));
-            if (!point) {
-                error = "Play has no place on the screen";
-                return;
-            }
-            engine::Input::SetPointer(*point, false);
+        if (variant.mouse && !bench::BenchApp::RestPointerOn(*Find("Selection/Play"))) {
+            error = "Play has no place on the screen";
+            return;
         }
-        loop->RunFor(1);
+        loop().RunFor(1);
         ok = true;
     }
-    ~BingoScreen() {
-        loop.reset();
-        engine::SceneManager::ForgetRegistrations();
-        engine::PlayerPrefs::SetLocation({});
-    }
 
-    double TimedStep() {
-        auto start = Clock::now();
-        loop->Step();
-        return std::chrono::duration<double>(Clock::now() - start).count();
-    }
+    engine::testing::Loop& loop() { return app_.loop(); }
 
     bool Dealt() const { return Cards().size() == size_t(kCards); }
     bool Dropped() const { return drops_ > 0; }
@@ -175,12 +139,12 @@ public:
         if (Dealt()) return true;
         if (!Press("Selection/Tickets/Ticket" + std::to_string(kCards)) || !Press("Selection/Play"))
             return false;
-        if (!loop->RunUntil([this] { return Dealt(); }, 200)) {
+        if (!loop().RunUntil([this] { return Dealt(); }, 200)) {
             error = "Play did not deal four cards";
             return false;
         }
         engine::FindObjectOfType<Bingo::NumbeGenerator>()->SetCanGetNumber(false);
-        loop->RunFor(1);
+        loop().RunFor(1);
         return true;
     }
 
@@ -190,7 +154,7 @@ public:
         for (int frame = 0; frame < kArrangeFrames; ++frame) {
             if (Busy()) return true;
             Arrange();
-            loop->Step();
+            loop().Step();
         }
         error = "the busy picture did not come back within a minute of game";
         return false;
@@ -246,7 +210,6 @@ public:
     Variant variant;
     bool ok = false;
     std::string error;
-    std::unique_ptr<engine::testing::Loop> loop;
 
 private:
     // A click through the dispatcher with a mouse; a tap's click actions, as
@@ -260,14 +223,14 @@ private:
         }
         if (variant.mouse) {
             engine::SimulatedInput::Click(*object);
-            loop->RunUntil([] { return engine::SimulatedInput::Idle(); }, 10);
+            loop().RunUntil([] { return engine::SimulatedInput::Idle(); }, 10);
         } else if (button->IsInteractable()) {
             button->onClick();
         } else {
             error = path + " does not take a tap";
             return false;
         }
-        loop->Step();
+        loop().Step();
         return true;
     }
 
@@ -290,7 +253,7 @@ private:
         for (auto* cell : row_) caught_.push_back(cell->Number());
         for (auto* card : cards) caught_.push_back(card->Cell(3, 3)->Number());
         for (size_t k = 0; k < kPanBalls; ++k) Bingo::Events::AddOldBallEvent(NextNumber());
-        loop->Step();
+        loop().Step();
         prepared_ = PanBalls() == kPanBalls;
         if (!prepared_) error = "the old numbers did not put 60 balls in the pan";
         return prepared_;
@@ -337,7 +300,6 @@ private:
         }
     }
 
-    engine::testing::TempDir dir_;
     bool prepared_ = false;
     engine::GameObject* pan_ = nullptr;
     engine::GameObject* chute_ = nullptr;
@@ -349,37 +311,17 @@ private:
     double droppedAt_ = 0;
     bool dropOut_ = false;
     bool lineRaised_ = false;
+    bench::BenchApp app_;
 };
 
-// One screen per variant for its rows, so that they compare the same scene;
-// the engine holds one at a time.
-std::unique_ptr<BingoScreen>& Held() {
-    static std::unique_ptr<BingoScreen> screen;
-    return screen;
-}
-BingoScreen& Screen(Variant variant) {
-    if (Held() && Held()->variant.name != variant.name) Held().reset();
-    if (!Held()) Held() = std::make_unique<BingoScreen>(variant);
-    return *Held();
-}
-
-std::string Row(Variant variant, const char* row) {
-    return std::string(variant.name) + ": " + row;
-}
-
-void Record(benchmark::State& state, const std::string& name, const std::vector<double>& seconds) {
-    auto& frames = Results()[name];
-    frames.clear();  // the last run of the row is the one reported
-    for (double s : seconds) frames.push_back(s * 1e3);
-    state.counters["fps"] =
-        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-}
+// One screen per variant for its rows, so that they compare the same scene.
+bench::HeldScreen<BingoScreen> held;
 
 // Times as many frames as the library asks, each one after `ready` has
 // brought the row's picture back (untimed).
 template <class Ready>
 bool TimeFrames(benchmark::State& state, BingoScreen& screen, const std::string& row, Ready ready) {
-    std::vector<double> frames;
+    bench::FrameTimes frames;
     for (auto _ : state) {
         if (!ready()) {
             state.SkipWithError(screen.error.c_str());
@@ -389,23 +331,21 @@ bool TimeFrames(benchmark::State& state, BingoScreen& screen, const std::string&
             state.SkipWithError("a web request is in flight; the frame would wait for it");
             return false;
         }
-        double s = screen.TimedStep();
-        state.SetIterationTime(s);
-        frames.push_back(s);
+        frames.Step(state, screen.loop());
     }
-    Record(state, row, frames);
+    frames.Record(state, row);
     return true;
 }
 
 void AtRest(benchmark::State& state, Variant variant) {
-    BingoScreen& screen = Screen(variant);
+    BingoScreen& screen = held.For(variant);
     if (!screen.ok) return state.SkipWithError(screen.error.c_str());
     if (screen.Dealt()) return state.SkipWithError("the cards are out already: run this row first");
     TimeFrames(state, screen, Row(variant, kEmptyRow), [] { return true; });
 }
 
 void CardsDealt(benchmark::State& state, Variant variant) {
-    BingoScreen& screen = Screen(variant);
+    BingoScreen& screen = held.For(variant);
     if (!screen.ok) return state.SkipWithError(screen.error.c_str());
     if (!screen.Deal()) return state.SkipWithError(screen.error.c_str());
     if (screen.Dropped()) return state.SkipWithError("balls are out already: run this row first");
@@ -413,7 +353,7 @@ void CardsDealt(benchmark::State& state, Variant variant) {
 }
 
 void BusyGame(benchmark::State& state, Variant variant) {
-    BingoScreen& screen = Screen(variant);
+    BingoScreen& screen = held.For(variant);
     if (!screen.ok) return state.SkipWithError(screen.error.c_str());
     if (!TimeFrames(state, screen, Row(variant, kBusyRow), [&] { return screen.UntilBusy(); }))
         return;
@@ -422,69 +362,30 @@ void BusyGame(benchmark::State& state, Variant variant) {
     state.counters["splashes"] = double(BingoScreen::Splashes());
 }
 
-double Mean(const std::vector<double>& v) {
-    double sum = 0;
-    for (double x : v) sum += x;
-    return v.empty() ? 0 : sum / double(v.size());
-}
-
-double Quantile(std::vector<double> v, double q) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, size_t(q * double(v.size())))];
-}
-
 int Summary() {
-    auto& results = Results();
-    std::printf("\nBingo, headless, ms per frame\n");
-    std::printf("  %-30s %8s %8s %8s %8s %9s\n", "", "mean", "p50", "p99", "frames", "/ empty");
-    bool missed = false;
+    bench::SummaryTable table("Bingo, headless, ms per frame", 30);
     for (Variant variant : {kTouch, kMouse}) {
-        const std::string empty = Row(variant, kEmptyRow);
-        double reference = results.count(empty) ? Mean(results[empty]) : 0;
+        double reference = table.Mean(Row(variant, kEmptyRow)).value_or(0);
+        for (const char* row : {kEmptyRow, kCardsRow, kBusyRow})
+            table.Print(Row(variant, row), reference);
         for (const char* row : {kEmptyRow, kCardsRow, kBusyRow}) {
             std::string name = Row(variant, row);
-            if (!results.count(name)) {
-                std::printf("  %-30s not measured\n", name.c_str());
-                missed = true;
-                continue;
-            }
-            const auto& v = results[name];
-            double mean = Mean(v);
-            std::printf("  %-30s %8.4f %8.4f %8.4f %8zu %9.2f\n", name.c_str(), mean,
-                        Quantile(v, 0.5), Quantile(v, 0.99), v.size(),
-                        reference > 0 ? mean / reference : 0);
-        }
-        for (const char* row : {kEmptyRow, kCardsRow, kBusyRow}) {
-            std::string name = Row(variant, row);
-            if (!results.count(name)) continue;
-            double mean = Mean(results[name]);
-            if (mean > kFrameTargetMs) {
-                std::printf("MISSED %s: %.3f ms a frame, target at most %.2f ms\n", name.c_str(),
-                            mean, kFrameTargetMs);
-                missed = true;
-            }
+            auto mean = table.Mean(name);
+            if (mean && *mean > kFrameTargetMs)
+                table.Miss(name, "%.3f ms a frame, target at most %.2f ms", *mean, kFrameTargetMs);
         }
     }
-    if (!missed) std::printf("  every target met (at most %.2f ms a frame)\n", kFrameTargetMs);
-    return missed ? 1 : 0;
+    if (!table.Missed())
+        std::printf("  every target met (at most %.2f ms a frame)\n", kFrameTargetMs);
+    return table.ExitCode();
 }
 
 }  // namespace
 
-BENCHMARK_CAPTURE(AtRest, touch, kTouch)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(CardsDealt, touch, kTouch)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BusyGame, touch, kTouch)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(AtRest, mouse, kMouse)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(CardsDealt, mouse, kMouse)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BusyGame, mouse, kMouse)->UseManualTime()->Unit(benchmark::kMicrosecond);
-
 int main(int argc, char** argv) {
-    engine::Log::SetStderrLevel(engine::LogLevel::Error);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    Held().reset();
+    if (!bench::RunRows(argc, argv,
+                        {{"AtRest", AtRest}, {"CardsDealt", CardsDealt}, {"BusyGame", BusyGame}}))
+        return 2;
+    held.Close();
     return Summary();
 }

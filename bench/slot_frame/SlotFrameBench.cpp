@@ -24,25 +24,16 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <map>
 #include <memory>
-#include <optional>
 #include <string>
-#include <vector>
 
-#include "app/AppScenes.hpp"
 #include "app/JSonWorker.hpp"
 #include "app/ScenesController.hpp"
+#include "bench/common/FrameBench.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Json.hpp"
-#include "engine/core/Log.hpp"
-#include "engine/core/Scene.hpp"
-#include "engine/store/PlayerPrefs.hpp"
 #include "engine/testing/FixtureServer.hpp"
-#include "engine/testing/Loop.hpp"
-#include "engine/testing/TempDir.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Input.hpp"
@@ -56,11 +47,17 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::kMouse;
+using bench::kTouch;
+using bench::Row;
+using bench::Variant;
 
 constexpr double kFrameTargetMs = 0.5;
 constexpr int kBet = 10;
 constexpr const char* kRollButton = "CasinoScreen/CasinoCanvas/RollBttn";
+constexpr const char* kEmptyRow = "at rest (empty frame)";
+constexpr const char* kTurningRow = "reels turning";
+constexpr const char* kReplayRow = "lines replaying";
 
 app::UserInfo Player() {
     app::UserInfo record;
@@ -101,75 +98,39 @@ std::string SpinAnswer(int* lines) {
     return server::Slots::ToJson(answer);
 }
 
-struct Variant {
-    const char* name;
-    bool mouse;
-};
-constexpr Variant kTouch{"touch", false};
-constexpr Variant kMouse{"mouse", true};
-constexpr const char* kEmptyRow = "at rest (empty frame)";
-constexpr const char* kTurningRow = "reels turning";
-constexpr const char* kReplayRow = "lines replaying";
-
-// Per-frame milliseconds of each row ("<variant>: <row>"), for the summary.
-std::map<std::string, std::vector<double>>& Results() {
-    static std::map<std::string, std::vector<double>> results;
-    return results;
-}
-
 // The slot screen open for a signed-in player, on the test loop.
 class SlotScreen {
 public:
     explicit SlotScreen(Variant variant) : variant(variant) {
-        engine::PlayerPrefs::SetLocation(dir_ / "preferences.json");
-        loop = std::make_unique<engine::testing::Loop>();
         answer_ = SpinAnswer(&lines);
         server_.Route("POST", wire::kSlotSpin, {.body = answer_});
         server_.Route("GET", wire::kItemsInfo,
                       {.body = server::Slots::ToJson(server::Slots::AmountsAt(kBet, {}))});
         server_.Route("GET", "/api/users/info", {.body = engine::json::Write(Player())});
-
-        app::AppSettings settings;
-        settings.serverURL = settings.serverURLwithPort = server_.BaseUrl();
-        settings.dataDir = dir_.Path().string();
-        app::RegisterAppScenes(settings);
-        engine::SceneManager::GetEntry().buildPersistentRoot();
+        app_.BuildRoot(server_.BaseUrl());
         SlotMachine::RegisterCasinoScene(false);
-        app::LoginResponse login;
-        login.access_token = "bench";
-        app::JSonWorker::instance->SetLogin_data(login);
+        bench::BenchApp::SignIn();
         app::JSonWorker::instance->SetUserInfo(Player());
         app::ScenesController::instance->LoadScene("CasinoScreen");
-        if (!loop->RunUntil([] { return Opened(); }, 1200)) {
+        if (!loop().RunUntil([] { return bench::BenchApp::Opened("CasinoScreen"); }, 1200)) {
             error = "CasinoScreen did not open";
             return;
         }
-        if (!loop->RunUntil([] { return Ready(); }, 600)) {
+        if (!loop().RunUntil([] { return Ready(); }, 600)) {
             error = "the spin button did not become ready";
             return;
         }
         if (variant.mouse) {
-            auto point = engine::SimulatedInput::ClickPoint(*engine::GameObject::Find(kRollButton));
-            if (!point) {
+            if (!bench::BenchApp::RestPointerOn(*engine::GameObject::Find(kRollButton))) {
                 error = "the spin button has no place on the screen";
                 return;
             }
-            engine::Input::SetPointer(*point, false);
-            loop->Step();
+            loop().Step();
         }
         ok = true;
     }
-    ~SlotScreen() {
-        loop.reset();
-        engine::SceneManager::ForgetRegistrations();
-        engine::PlayerPrefs::SetLocation({});
-    }
 
-    double TimedStep() {
-        auto start = Clock::now();
-        loop->Step();
-        return std::chrono::duration<double>(Clock::now() - start).count();
-    }
+    engine::testing::Loop& loop() { return app_.loop(); }
     // A spin; the frames of the press are not timed.
     bool Spin() {
         if (!variant.mouse) {
@@ -177,21 +138,15 @@ public:
             return true;
         }
         engine::SimulatedInput::Click(*engine::GameObject::Find(kRollButton));
-        return loop->RunUntil([] { return engine::SimulatedInput::Idle(); }, 10);
+        return loop().RunUntil([] { return engine::SimulatedInput::Idle(); }, 10);
     }
     bool RunUntilTurning() {
-        return loop->RunUntil([] { return Turning(); }, 600);
+        return loop().RunUntil([] { return Turning(); }, 600);
     }
     bool RunUntilReady() {
-        return loop->RunUntil([] { return Ready(); }, 3000);
+        return loop().RunUntil([] { return Ready(); }, 3000);
     }
 
-    static bool Opened() {
-        auto* scenes = app::ScenesController::instance;
-        return engine::SceneManager::sceneCount() == 1 &&
-               engine::SceneManager::GetSceneByName("CasinoScreen") && scenes &&
-               !scenes->isLoadingScene;
-    }
     static SlotMachine::Model* Machine() { return engine::FindObjectOfType<SlotMachine::Model>(); }
     static bool Turning() {
         auto* model = Machine();
@@ -219,145 +174,80 @@ public:
     bool ok = false;
     int lines = 0;
     std::string error;
-    std::unique_ptr<engine::testing::Loop> loop;
 
 private:
-    engine::testing::TempDir dir_;
     engine::testing::FixtureServer server_;
     std::string answer_;
+    bench::BenchApp app_;
 };
 
-// One screen per variant for its rows; the engine holds one at a time.
-std::unique_ptr<SlotScreen>& Held() {
-    static std::unique_ptr<SlotScreen> screen;
-    return screen;
-}
-SlotScreen& Screen(Variant variant) {
-    if (Held() && Held()->variant.name != variant.name) Held().reset();
-    if (!Held()) Held() = std::make_unique<SlotScreen>(variant);
-    return *Held();
-}
-
-std::string Row(Variant variant, const char* row) {
-    return std::string(variant.name) + ": " + row;
-}
-
-void Record(benchmark::State& state, const std::string& name, const std::vector<double>& seconds) {
-    auto& frames = Results()[name];
-    frames.clear();  // the last run of the row is the one reported
-    for (double s : seconds) frames.push_back(s * 1e3);
-    state.counters["fps"] =
-        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-}
+bench::HeldScreen<SlotScreen> held;
 
 void AtRest(benchmark::State& state, Variant variant) {
-    SlotScreen& screen = Screen(variant);
+    SlotScreen& screen = held.For(variant);
     if (!screen.ok) return state.SkipWithError(screen.error.c_str());
     if (SlotScreen::Turning() || SlotScreen::Replaying())
         return state.SkipWithError("the screen is not at rest");
-    std::vector<double> frames;
-    for (auto _ : state) {
-        double s = screen.TimedStep();
-        state.SetIterationTime(s);
-        frames.push_back(s);
-    }
-    Record(state, Row(variant, kEmptyRow), frames);
+    bench::FrameTimes frames;
+    for (auto _ : state) frames.Step(state, screen.loop());
+    frames.Record(state, Row(variant, kEmptyRow));
 }
 
 void ReelsTurning(benchmark::State& state, Variant variant) {
-    SlotScreen& screen = Screen(variant);
+    SlotScreen& screen = held.For(variant);
     if (!screen.ok) return state.SkipWithError(screen.error.c_str());
-    std::vector<double> frames;
+    bench::FrameTimes frames;
     for (auto _ : state) {
         if (!SlotScreen::Turning()) {
             if (!screen.RunUntilReady() || !screen.Spin() || !screen.RunUntilTurning())
                 return state.SkipWithError("a spin did not start the reels");
         }
-        double s = screen.TimedStep();
-        state.SetIterationTime(s);
-        frames.push_back(s);
+        frames.Step(state, screen.loop());
     }
-    Record(state, Row(variant, kTurningRow), frames);
+    frames.Record(state, Row(variant, kTurningRow));
 }
 
 void LinesReplaying(benchmark::State& state, Variant variant) {
-    SlotScreen& screen = Screen(variant);
+    SlotScreen& screen = held.For(variant);
     if (!screen.ok) return state.SkipWithError(screen.error.c_str());
     if (!screen.RunUntilReady() || !SlotScreen::Replaying()) {
         if (!screen.Spin() || !screen.RunUntilTurning() || !screen.RunUntilReady())
             return state.SkipWithError("the spin did not settle");
     }
     if (!SlotScreen::Replaying()) return state.SkipWithError("the lines are not replayed");
-    std::vector<double> frames;
-    for (auto _ : state) {
-        double s = screen.TimedStep();
-        state.SetIterationTime(s);
-        frames.push_back(s);
-    }
+    bench::FrameTimes frames;
+    for (auto _ : state) frames.Step(state, screen.loop());
     if (!SlotScreen::Replaying()) return state.SkipWithError("the replay stopped");
-    Record(state, Row(variant, kReplayRow), frames);
+    frames.Record(state, Row(variant, kReplayRow));
     state.counters["lines"] = screen.lines;
 }
 
-double Mean(const std::vector<double>& v) {
-    double sum = 0;
-    for (double x : v) sum += x;
-    return v.empty() ? 0 : sum / double(v.size());
-}
-
-double Quantile(std::vector<double> v, double q) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, size_t(q * double(v.size())))];
-}
-
 int Summary(int lines) {
-    auto& results = Results();
-    std::printf("\nCasinoScreen, headless, ms per frame (%d lines replayed)\n", lines);
-    std::printf("  %-30s %8s %8s %8s %8s %9s\n", "", "mean", "p50", "p99", "frames", "/ empty");
-    bool missed = false;
+    bench::SummaryTable table(
+        "CasinoScreen, headless, ms per frame (" + std::to_string(lines) + " lines replayed)", 30);
     for (Variant variant : {kTouch, kMouse}) {
-        const std::string empty = Row(variant, kEmptyRow);
-        double reference = results.count(empty) ? Mean(results[empty]) : 0;
+        double reference = table.Mean(Row(variant, kEmptyRow)).value_or(0);
         for (const char* row : {kEmptyRow, kTurningRow, kReplayRow}) {
             std::string name = Row(variant, row);
-            if (!results.count(name)) {
-                std::printf("  %-30s not measured\n", name.c_str());
-                missed = true;
-                continue;
-            }
-            const auto& v = results[name];
-            double mean = Mean(v);
-            std::printf("  %-30s %8.4f %8.4f %8.4f %8zu %9.2f\n", name.c_str(), mean,
-                        Quantile(v, 0.5), Quantile(v, 0.99), v.size(),
-                        reference > 0 ? mean / reference : 0);
-            if (mean >= kFrameTargetMs) {
-                std::printf("MISSED %s: %.3f ms a frame, target under %.1f ms\n", name.c_str(),
-                            mean, kFrameTargetMs);
-                missed = true;
-            }
+            auto mean = table.Print(name, reference);
+            if (mean && *mean >= kFrameTargetMs)
+                table.Miss(name, "%.3f ms a frame, target under %.1f ms", *mean, kFrameTargetMs);
         }
     }
-    if (!missed) std::printf("  every target met (under %.1f ms a frame)\n", kFrameTargetMs);
-    return missed ? 1 : 0;
+    if (!table.Missed())
+        std::printf("  every target met (under %.1f ms a frame)\n", kFrameTargetMs);
+    return table.ExitCode();
 }
 
 }  // namespace
 
-BENCHMARK_CAPTURE(AtRest, touch, kTouch)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(ReelsTurning, touch, kTouch)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(LinesReplaying, touch, kTouch)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(AtRest, mouse, kMouse)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(ReelsTurning, mouse, kMouse)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(LinesReplaying, mouse, kMouse)->UseManualTime()->Unit(benchmark::kMicrosecond);
-
 int main(int argc, char** argv) {
-    engine::Log::SetStderrLevel(engine::LogLevel::Error);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    int lines = Held() ? Held()->lines : 0;
-    Held().reset();
+    if (!bench::RunRows(argc, argv,
+                        {{"AtRest", AtRest},
+                         {"ReelsTurning", ReelsTurning},
+                         {"LinesReplaying", LinesReplaying}}))
+        return 2;
+    int lines = held.Get() ? held.Get()->lines : 0;
+    held.Close();
     return Summary(lines);
 }
