@@ -9,6 +9,8 @@
 //   expired token; statistics 400 for an unknown game; ad credit 409 when the
 //   last one is too recent.
 #include "server/Api.hpp"
+#include "server/Daily.hpp"
+#include "server/GameState.hpp"
 #include "wire/Routes.hpp"
 
 namespace server {
@@ -38,7 +40,7 @@ void AddAccountRoutes(Router& router, Services& services) {
             return;
         }
         Account account =
-            services.WithRng([&](Rng& rng) { return services.accounts.NewGuest(rng, now); });
+            services.WithNameRng([&](Rng& rng) { return services.accounts.NewGuest(rng, now); });
         IssuedToken token = services.accounts.IssueToken(now);
         services.store.Write([&](Store::Tx& tx) {
             tx.InsertAccount(account);
@@ -89,9 +91,27 @@ void AddAccountRoutes(Router& router, Services& services) {
         });
 
     router.Get(wire::kUsersInfo, [&services](const httplib::Request& req, httplib::Response& res) {
+        // The record's daily-spin flag follows the wheel's clock: read as it is, and
+        // written back only on the rare read that finds it stale.
         std::optional<Account> caller;
-        services.store.Read([&](Store::Tx& tx) { caller = services.Caller(tx, req); });
+        bool stale = false;
+        services.store.Read([&](Store::Tx& tx) {
+            caller = services.Caller(tx, req);
+            if (!caller) return;
+            auto state = LoadGameState<DailyState>(tx, caller->id, Daily::kGame);
+            stale = Daily::DeriveSpinFlag(*caller, state, services.NowMs());
+        });
         if (!caller) return SendUnauthorized(res);
+        if (stale) {
+            services.store.Write([&](Store::Tx& tx) {
+                auto fresh = services.Caller(tx, req);
+                if (!fresh) return;
+                auto state = LoadGameState<DailyState>(tx, fresh->id, Daily::kGame);
+                if (Daily::DeriveSpinFlag(*fresh, state, services.NowMs()))
+                    tx.UpdateAccount(*fresh);
+                caller = fresh;
+            });
+        }
         http::SendJson(res, 200, ToJson(caller->info));
     });
 

@@ -16,12 +16,22 @@ namespace server {
 namespace {
 
 constexpr size_t kMaxBodyBytes = 64 * 1024;
+constexpr const char* kTestPathPrefix = "/api/test/";
+// A longer body is refused from its Content-Length alone, before any of it is read, and
+// its connection closed; a shorter one over the limit is read and dropped by httplib, so
+// a client that sends it whole before reading still gets its 413.
+constexpr size_t kMaxDrainedBytes = 1024 * 1024;
 
 // Start of the request this worker thread is serving, for the log line's time.
 thread_local std::optional<std::chrono::steady_clock::time_point> requestStart;
 
 std::string ValidateConfig(const ServerConfig& c) {
     if (c.port < 0 || c.port > 65535) return "port must be from 0 to 65535";
+    if (c.workerThreads < 1) return "the worker threads must be at least 1";
+    if (c.keepAliveTimeout.count() < 1 || c.readTimeout.count() < 1) {
+        return "the keep-alive and read time-outs must be at least 1 second";
+    }
+    if (c.keepAliveRequests < 1) return "the requests per connection must be at least 1";
     if (c.startingBalance < 0) return "the starting balance must not be negative";
     if (c.tokenLifetime.count() < 1 || c.tokenLifetime.count() > INT_MAX) {
         return "the token lifetime must be from 1 second to 2^31-1 seconds";
@@ -62,15 +72,36 @@ struct GameServer::Impl {
 
     void Configure() {
         http->set_payload_max_length(kMaxBodyBytes);
-        http->set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
+        http->new_task_queue = [workers = size_t(config.workerThreads)] {
+            return new WorkerPool(workers);
+        };
+        http->set_keep_alive_timeout(config.keepAliveTimeout.count());
+        http->set_read_timeout(config.readTimeout.count());
+        http->set_keep_alive_max_count(size_t(config.keepAliveRequests));
+        // Runs after the headers and before the body: a body that could never be taken is
+        // refused at once, where httplib would read (or wait for) all of it first.
+        http->set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
             requestStart = std::chrono::steady_clock::now();
-            return httplib::Server::HandlerResponse::Unhandled;
+            // The test endpoints set balances: only a client on this machine may reach them,
+            // whatever address the server listens on. Elsewhere they do not exist.
+            if (req.path.rfind(kTestPathPrefix, 0) == 0 && !http::IsLoopback(req.remote_addr)) {
+                http::SendStatusError(res, 404);
+                return httplib::Server::HandlerResponse::Handled;
+            }
+            int refusal = http::BodyRefusal(req, kMaxDrainedBytes);
+            if (refusal == 0) return httplib::Server::HandlerResponse::Unhandled;
+            http::SendStatusError(res, refusal);
+            http::CloseAfterAnswer(res);
+            return httplib::Server::HandlerResponse::Handled;
         });
         // Called for every answer of status 400 and up; the handlers' own refusals
-        // already carry their Error body and pass through untouched.
+        // already carry their Error body and pass through untouched, as do the early
+        // refusals, whose body waits in a provider (http::CloseAfterAnswer).
         http->set_error_handler(httplib::Server::HandlerWithResponse(
             [this](const httplib::Request& req, httplib::Response& res) {
-                if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
+                if (!res.body.empty() || res.has_header("Connection")) {
+                    return httplib::Server::HandlerResponse::Unhandled;
+                }
                 if (res.status == 404) {
                     std::string allowed = router->AllowedMethods(req.path);
                     if (!allowed.empty()) {

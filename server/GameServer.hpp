@@ -19,8 +19,17 @@ struct ServerConfig {
     int port = 0;                  // 0 = a free port
     std::string dbPath;            // empty = DefaultDatabasePath(); ":memory:" for tests
     std::optional<uint64_t> seed;  // reproducible games
-    bool testAdmin = false;        // PUT /api/test/user sets balances; 404 when off
-    bool logRequests = true;       // one stderr line per request; faults are logged always
+    // PUT /api/test/user sets balances; 404 when off, and to peers not on this machine.
+    bool testAdmin = false;
+    bool logRequests = true;  // one stderr line per request; faults are logged always
+
+    // Connections served at once, each on its own thread; later ones wait for a free one.
+    int workerThreads = 256;
+    // How long a connection may wait silent for its next request, or between two reads
+    // inside one, before it is closed. Short, so a silent client frees its thread soon.
+    std::chrono::seconds keepAliveTimeout{2};
+    std::chrono::seconds readTimeout{2};
+    int keepAliveRequests = 100;  // requests on one connection before it is closed
 
     int startingBalance = 1000;
     std::chrono::seconds tokenLifetime = std::chrono::hours(24 * 30);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <memory>
 
 #include "server/Records.hpp"
 
@@ -63,6 +64,42 @@ std::string Router::AllowedMethods(const std::string& path) const {
     return list;
 }
 
+void WorkerPool::enqueue(std::function<void()> job) {
+    std::lock_guard lock(mutex_);
+    jobs_.push_back(std::move(job));
+    if (jobs_.size() > idle_ && threads_.size() < maxThreads_) {
+        threads_.emplace_back([this] { Work(); });
+    } else {
+        wake_.notify_one();
+    }
+}
+
+void WorkerPool::shutdown() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    for (auto& thread : threads_) {
+        if (thread.joinable()) thread.join();
+    }
+}
+
+void WorkerPool::Work() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        ++idle_;
+        wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+        --idle_;
+        if (jobs_.empty()) return;
+        auto job = std::move(jobs_.front());
+        jobs_.pop_front();
+        lock.unlock();
+        job();
+        lock.lock();
+    }
+}
+
 namespace http {
 
 void SendJson(httplib::Response& res, int status, const std::string& body) {
@@ -88,6 +125,14 @@ void SendStatusError(httplib::Response& res, int status) {
         case 405:
             SendError(res, 405, "method_not_allowed", "This endpoint does not take that method.",
                       "Method not allowed");
+            break;
+        case 411:
+            SendError(res, 411, "length_required",
+                      "A request body must come with its Content-Length.", "Length required");
+            break;
+        case 414:
+            SendError(res, 414, "uri_too_long", "The request line is over 8 KiB.",
+                      "Request too large");
             break;
         case 413:
             SendError(res, 413, "payload_too_large", "The request body is over 64 KiB.",
@@ -122,6 +167,37 @@ std::string PercentDecode(std::string_view text) {
     return out;
 }
 
+void CloseAfterAnswer(httplib::Response& res) {
+    auto body = std::make_shared<std::string>(std::move(res.body));
+    res.body.clear();
+    std::string type = res.get_header_value("Content-Type");
+    res.headers.erase("Content-Type");
+    res.set_header("Connection", "close");
+    res.set_content_provider(body->size(), type,
+                             [body](size_t offset, size_t length, httplib::DataSink& sink) {
+                                 sink.write(body->data() + offset, length);
+                                 return false;
+                             });
+}
+
+int BodyRefusal(const httplib::Request& req, size_t maxBytes) {
+    if (req.has_header("Transfer-Encoding")) return 411;
+    if (!req.has_header("Content-Length")) {
+        bool readsBody = req.method == "POST" || req.method == "PUT" || req.method == "PATCH" ||
+                         req.method == "DELETE" || req.method == "PRI";
+        return readsBody ? 411 : 0;
+    }
+    if (req.get_header_value_count("Content-Length") != 1) return 400;
+    const std::string header = req.get_header_value("Content-Length");
+    std::string_view text = Trim(header);
+    if (text.empty() ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return 400;
+    }
+    if (text.size() > 15) return 413;
+    return std::stoull(std::string(text)) > maxBytes ? 413 : 0;
+}
+
 std::optional<std::string> QueryValue(const httplib::Request& req, std::string_view key) {
     std::string_view target = req.target;
     size_t question = target.find('?');
@@ -139,10 +215,16 @@ std::optional<std::string> QueryValue(const httplib::Request& req, std::string_v
     return std::nullopt;
 }
 
+bool IsLoopback(std::string_view address) {
+    if (address.rfind("::ffff:", 0) == 0) address.remove_prefix(7);
+    return address == "::1" || address.rfind("127.", 0) == 0;
+}
+
 std::optional<std::string> BearerToken(const httplib::Request& req) {
-    if (!req.has_header("Authorization")) return std::nullopt;
-    const std::string header = req.get_header_value("Authorization");
-    std::string_view value = Trim(header);
+    // Two tokens are no token. The header is taken from the map, since get_header_value
+    // would end it at a NUL that httplib decoded from "%00", passing the text before it.
+    if (req.get_header_value_count("Authorization") != 1) return std::nullopt;
+    std::string_view value = Trim(req.headers.find("Authorization")->second);
     constexpr std::string_view kScheme = "bearer";
     if (value.size() <= kScheme.size() ||
         (value[kScheme.size()] != ' ' && value[kScheme.size()] != '\t')) {

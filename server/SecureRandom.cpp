@@ -1,23 +1,21 @@
 #include "server/SecureRandom.hpp"
 
-#include <sys/random.h>
+#include <sodium.h>
 
-#include <cerrno>
 #include <stdexcept>
 
 namespace server {
 
+void SecureRandom::Init() {
+    // Safe to call from many threads at once and again after it succeeded.
+    static const int started = sodium_init();
+    if (started < 0) throw std::runtime_error("libsodium could not start");
+}
+
 std::string SecureRandom::Bytes(size_t count) {
+    Init();
     std::string bytes(count, '\0');
-    size_t filled = 0;
-    while (filled < count) {
-        ssize_t got = getrandom(bytes.data() + filled, count - filled, 0);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            throw std::runtime_error("getrandom failed");
-        }
-        filled += size_t(got);
-    }
+    randombytes_buf(bytes.data(), count);
     return bytes;
 }
 

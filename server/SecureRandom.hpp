@@ -1,7 +1,8 @@
 #pragma once
-// SecureRandom: bytes from the kernel's cryptographic source (getrandom), for
-// login ids, tokens and public ids. Never seeded, so never reproducible, on purpose:
-// the game generator (Rng) is the one that a seed makes repeatable.
+// SecureRandom: bytes from libsodium's cryptographic source (the kernel's
+// getrandom underneath), for login ids, tokens and public ids. Never seeded,
+// so never reproducible, on purpose: the game generator (Rng) is the one that
+// a seed makes repeatable.
 #include <cstddef>
 #include <string>
 
@@ -9,7 +10,9 @@ namespace server {
 
 class SecureRandom {
 public:
-    // Throws std::runtime_error if the kernel refuses (never expected on Linux).
+    // Starts libsodium once; every user of it calls this first. Throws
+    // std::runtime_error if it cannot start (no entropy source).
+    static void Init();
     static std::string Bytes(size_t count);
     // `count` random bytes written as unpadded base64url: letters, digits, '-' and '_'.
     static std::string UrlSafeId(size_t count);

@@ -23,7 +23,8 @@ Services::Services(const ServerConfig& config, Store& store)
       accounts(AccountSettingsOf(config)),
       scoreboard(config.boardTopSize, config.boardCallerCap),
       guestSignUps(config.guestSignUpsPerAddress, config.guestSignUpWindow),
-      rng_(config.seed) {}
+      rng_(config.seed, "games"),
+      nameRng_(config.seed, "names") {}
 
 int64_t Services::NowMs() const {
     auto now = config.clock ? config.clock() : std::chrono::system_clock::now();

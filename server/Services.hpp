@@ -1,8 +1,9 @@
 #pragma once
 // Services: what every endpoint of the server works with. The settings, the
 // store, the rules (accounts, scoreboard, and those later games add), the game
-// generator behind its lock, and the clock. One per running server; handlers
-// on httplib's worker threads share it, so everything here is thread-safe.
+// generator and the guest-name generator behind their locks, and the clock.
+// One per running server; handlers on httplib's worker threads share it, so
+// everything here is thread-safe.
 #include <httplib.h>
 
 #include <mutex>
@@ -35,6 +36,13 @@ public:
         return draw(rng_);
     }
 
+    // The same for the visible guest names, on a generator of their own.
+    template <class Draw>
+    auto WithNameRng(Draw&& draw) {
+        std::lock_guard lock(nameRngMutex_);
+        return draw(nameRng_);
+    }
+
     // The caller's account, from the request's bearer token; nothing when the token is
     // missing, malformed, unknown or expired.
     std::optional<Account> Caller(Store::Tx& tx, const httplib::Request& req) const;
@@ -42,6 +50,8 @@ public:
 private:
     Rng rng_;
     std::mutex rngMutex_;
+    Rng nameRng_;
+    std::mutex nameRngMutex_;
 };
 
 void SendUnauthorized(httplib::Response& res);

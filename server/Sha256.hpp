@@ -1,6 +1,9 @@
 #pragma once
-// Sha256: the SHA-256 digest (FIPS 180-4), used to store tokens only as hashes.
-// Stateless and thread-safe; no dependency beyond the standard library.
+// Sha256: the SHA-256 digest, used to store tokens only as hashes. libsodium's
+// crypto_hash_sha256, so stored hashes stay the plain SHA-256 of the token:
+// tokens are 256 random bits, which no one reverses from their digest, so a
+// server key would add nothing a stolen database gives away. Stateless and
+// thread-safe.
 #include <array>
 #include <cstdint>
 #include <string>

@@ -2,7 +2,10 @@
 
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <fmt/format.h>
+#include <sqlite3.h>
 
+#include <algorithm>
+#include <condition_variable>
 #include <iterator>
 #include <map>
 #include <mutex>
@@ -131,9 +134,9 @@ const char* ColumnOf(BoardField field) {
 
 }  // namespace
 
-struct Store::Impl {
-    explicit Impl(const std::string& path)
-        : db(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE, 5000) {}
+// One SQLite connection with its prepared statements. Used by one thread at a time.
+struct Store::Connection {
+    Connection(const std::string& path, int flags) : db(path, flags, 5000) {}
 
     // A prepared statement, made on first use and reset for each later one.
     SQLite::Statement& Prepare(const std::string& sql) {
@@ -154,11 +157,33 @@ struct Store::Impl {
     }
 
     struct ResetOnExit {
-        Impl& impl;
-        ~ResetOnExit() { impl.ResetAll(); }
+        Connection& connection;
+        ~ResetOnExit() { connection.ResetAll(); }
     };
 
+    SQLite::Database db;
+    std::map<std::string, std::unique_ptr<SQLite::Statement>> statements;
+};
+
+struct Store::Impl {
+    Impl(const std::string& path, int readerCount)
+        : writer(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE) {
+        {
+            SQLite::Statement wal(writer.db, "PRAGMA journal_mode = WAL");
+            wal.executeStep();
+        }
+        writer.db.exec("PRAGMA synchronous = NORMAL");
+        writer.db.exec("PRAGMA foreign_keys = ON");
+        Migrate();
+        // An in-memory database is private to its connection: it reads through the writer.
+        if (path != ":memory:" && !path.empty()) {
+            readerPath = path;
+            readerCap = size_t(std::max(0, readerCount));
+        }
+    }
+
     int ReadVersion() {
+        auto& db = writer.db;
         db.exec("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)");
         SQLite::Statement s(db, "SELECT version FROM schema_version");
         if (s.executeStep()) return s.getColumn(0).getInt();
@@ -167,6 +192,7 @@ struct Store::Impl {
     }
 
     void Migrate() {
+        auto& db = writer.db;
         int version = ReadVersion();
         if (version > kSchemaVersion) {
             throw std::runtime_error(
@@ -183,22 +209,57 @@ struct Store::Impl {
         }
     }
 
-    SQLite::Database db;
-    std::map<std::string, std::unique_ptr<SQLite::Statement>> statements;
-    std::mutex mutex;
+    // An idle reader; a new one while there are fewer than the cap, else the next one
+    // given back. Nothing when the database has no readers.
+    Connection* TakeReader() {
+        if (readerCap == 0) return nullptr;
+        std::unique_lock lock(readersMutex);
+        if (idleReaders.empty() && openReaders < readerCap) {
+            ++openReaders;
+            lock.unlock();
+            try {
+                auto reader = std::make_unique<Connection>(readerPath, SQLite::OPEN_READONLY);
+                lock.lock();
+                readers.push_back(std::move(reader));
+                return readers.back().get();
+            } catch (...) {
+                lock.lock();
+                --openReaders;
+                throw;
+            }
+        }
+        readerFree.wait(lock, [this] { return !idleReaders.empty(); });
+        Connection* reader = idleReaders.back();
+        idleReaders.pop_back();
+        return reader;
+    }
+    void GiveBack(Connection* reader) {
+        {
+            std::lock_guard lock(readersMutex);
+            idleReaders.push_back(reader);
+        }
+        readerFree.notify_one();
+    }
+
+    Connection writer;
+    std::mutex writerMutex;
+    std::string readerPath;
+    size_t readerCap = 0;
+    size_t openReaders = 0;
+    std::vector<std::unique_ptr<Connection>> readers;
+    std::vector<Connection*> idleReaders;
+    std::mutex readersMutex;
+    std::condition_variable readerFree;
 };
 
-std::unique_ptr<Store> Store::Open(const std::string& path, std::string* error) {
+std::unique_ptr<Store> Store::Open(const std::string& path, std::string* error, int readers) {
+    // SQLite counts every allocation in global statistics behind one process-wide mutex,
+    // which readers on many threads queue on. We never read those statistics. Refused
+    // (and harmless) when SQLite is already in use.
+    static std::once_flag noMemoryStatistics;
+    std::call_once(noMemoryStatistics, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
     try {
-        auto impl = std::make_unique<Impl>(path);
-        {
-            SQLite::Statement wal(impl->db, "PRAGMA journal_mode = WAL");
-            wal.executeStep();
-        }
-        impl->db.exec("PRAGMA synchronous = NORMAL");
-        impl->db.exec("PRAGMA foreign_keys = ON");
-        impl->Migrate();
-        return std::unique_ptr<Store>(new Store(std::move(impl)));
+        return std::unique_ptr<Store>(new Store(std::make_unique<Impl>(path, readers)));
     } catch (const std::exception& e) {
         if (error) *error = e.what();
         return nullptr;
@@ -214,18 +275,39 @@ int Store::SchemaVersion() {
 }
 
 void Store::Read(const std::function<void(Tx&)>& work) {
-    std::lock_guard lock(impl_->mutex);
-    Impl::ResetOnExit reset{*impl_};
-    Tx tx(*impl_);
-    work(tx);
+    Connection* reader = impl_->TakeReader();
+    if (!reader) {
+        std::lock_guard lock(impl_->writerMutex);
+        Connection::ResetOnExit reset{impl_->writer};
+        Tx tx(impl_->writer);
+        work(tx);
+        return;
+    }
+    struct GiveBackOnExit {
+        Impl& impl;
+        Connection* reader;
+        ~GiveBackOnExit() { impl.GiveBack(reader); }
+    } giveBack{*impl_, reader};
+    // One read transaction, so every statement of `work` sees the same commit. Its BEGIN
+    // and COMMIT are prepared once, as the rest: parsing them anew costs a read a quarter.
+    reader->Prepare("BEGIN").exec();
+    try {
+        Connection::ResetOnExit reset{*reader};
+        Tx tx(*reader);
+        work(tx);
+    } catch (...) {
+        reader->Prepare("ROLLBACK").exec();
+        throw;
+    }
+    reader->Prepare("COMMIT").exec();
 }
 
 void Store::Write(const std::function<void(Tx&)>& work) {
-    std::lock_guard lock(impl_->mutex);
-    SQLite::Transaction transaction(impl_->db, SQLite::TransactionBehavior::IMMEDIATE);
+    std::lock_guard lock(impl_->writerMutex);
+    SQLite::Transaction transaction(impl_->writer.db, SQLite::TransactionBehavior::IMMEDIATE);
     {
-        Impl::ResetOnExit reset{*impl_};
-        Tx tx(*impl_);
+        Connection::ResetOnExit reset{impl_->writer};
+        Tx tx(impl_->writer);
         work(tx);
     }
     transaction.commit();

@@ -1,11 +1,25 @@
 #pragma once
-// Store: the server's database, and the only code that speaks SQL. It owns one
-// SQLite connection (WAL mode, busy time-out, foreign keys), brings the schema
-// forward through numbered migrations when it opens, and hands out
-// transactions: Read runs a function under the connection's lock, Write runs
-// it inside one transaction that commits when the function returns and rolls
-// back when it throws. All statements are prepared once and reused with bound
-// values. Rules never see SQL: they get and give plain records through Tx.
+// Store: the server's database, and the only code that speaks SQL. It owns
+// one writing SQLite connection and, for a database file, read-only ones (as
+// many as reads come at once, up to a cap); it brings the schema forward
+// through numbered migrations when it opens, and hands out transactions.
+// Write runs a function inside one IMMEDIATE transaction under the writer's
+// lock, committing when the function returns and rolling back when it
+// throws. Read runs it inside one read transaction on an idle reader, side by
+// side with other reads and with the writer (for an in-memory database, on
+// the writer under its lock); a function given to Read must not write. All
+// statements are prepared once per connection and reused with bound values.
+// Rules never see SQL: they get and give plain records through Tx.
+//
+// Durability: journal_mode=WAL, synchronous=NORMAL. A commit has reached the
+// WAL file through write() before Write returns, so it lives in the kernel's
+// page cache: killing the process at any moment (SIGKILL included) loses no
+// acknowledged change, and a transaction cut off before its commit is rolled
+// back whole when the database next opens. What NORMAL gives up is the fsync
+// per commit: a power loss or kernel crash may lose the last commits before
+// the next checkpoint, never the database's consistency. We keep that trade
+// for the write rate (FULL costs a disk flush per spin); a deployment that
+// must survive power loss without losing a play needs FULL here.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -23,7 +37,10 @@ public:
     class Tx;
 
     // ":memory:" opens a private in-memory database. Nothing (and `error` set) on failure.
-    static std::unique_ptr<Store> Open(const std::string& path, std::string* error);
+    // `readers`: most read-only connections that serve Read side by side (a file only),
+    // opened as reads come in at once.
+    static std::unique_ptr<Store> Open(const std::string& path, std::string* error,
+                                       int readers = 64);
     ~Store();
 
     void Read(const std::function<void(Tx&)>& work);
@@ -32,6 +49,7 @@ public:
     static int SchemaVersion();
 
 private:
+    struct Connection;
     struct Impl;
     explicit Store(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl_;
@@ -64,8 +82,8 @@ public:
 
 private:
     friend class Store;
-    explicit Tx(Impl& impl) : impl_(impl) {}
-    Impl& impl_;
+    explicit Tx(Connection& connection) : impl_(connection) {}
+    Connection& impl_;
 };
 
 }  // namespace server

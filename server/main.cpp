@@ -21,7 +21,22 @@ int main(int argc, char** argv) {
     auto* seedOption =
         app.add_option("--seed", seed, "Seed of the game generator, for reproducible games");
     app.add_flag("--test-admin", config.testAdmin,
-                 "Enable PUT /api/test/user?username=&balance=&caloriesBalance= (tests only)");
+                 "Enable PUT /api/test/user?username=&balance=&caloriesBalance= (tests only; "
+                 "answered only on loopback)");
+    app.add_option("--workers", config.workerThreads,
+                   "Connections served at once, one thread each; more wait their turn")
+        ->capture_default_str();
+    int64_t keepAliveSeconds = config.keepAliveTimeout.count();
+    app.add_option("--keep-alive-timeout", keepAliveSeconds,
+                   "Seconds an idle connection is kept open for its next request")
+        ->capture_default_str();
+    int64_t readSeconds = config.readTimeout.count();
+    app.add_option("--read-timeout", readSeconds,
+                   "Seconds a request may pause between two reads before it is dropped")
+        ->capture_default_str();
+    app.add_option("--keep-alive-requests", config.keepAliveRequests,
+                   "Requests one connection may make before the server closes it")
+        ->capture_default_str();
     bool quiet = false;
     app.add_flag("--quiet", quiet, "No request log lines");
     app.add_option("--starting-balance", config.startingBalance, "Coins of a new guest")
@@ -51,6 +66,8 @@ int main(int argc, char** argv) {
     if (*seedOption) config.seed = seed;
     config.logRequests = !quiet;
     config.tokenLifetime = std::chrono::seconds(tokenSeconds);
+    config.keepAliveTimeout = std::chrono::seconds(keepAliveSeconds);
+    config.readTimeout = std::chrono::seconds(readSeconds);
     config.adRewardInterval = std::chrono::seconds(adIntervalSeconds);
     config.guestSignUpWindow = std::chrono::seconds(guestWindowSeconds);
 
@@ -68,6 +85,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     fmt::print("casino-server: listening on {}\n", gameServer.BaseUrl());
+    if (config.testAdmin) {
+        fmt::print(
+            "casino-server: test admin endpoints (/api/test/...) on, answered only to clients on "
+            "this machine (127.0.0.1, ::1)\n");
+    }
     std::fflush(stdout);
 
     int signal = 0;

@@ -1,23 +1,42 @@
-// server_load: throughput and latency of the reference server's user-record
-// endpoint at 1, 8 and 64 concurrent connections, next to a bare cpp-httplib
-// server answering a constant in the same run, so the ratio shows what the
-// server's own work (token hash, database read, JSON) costs over HTTP itself.
+// server_load: throughput and latency of the reference server at 1, 8 and 64
+// concurrent keep-alive connections: the user record (a read), the roulette
+// spin and the slot spin (writes), each next to a bare cpp-httplib server
+// answering a constant in the same run. The bare server runs with the game
+// server's connection settings (its worker pool, time-outs, keep-alive
+// count), so the ratio shows what the server's own work (token hash,
+// database, JSON) costs over HTTP itself; httplib's defaults are printed
+// too. A last row opens 64 silent and 16 half-sent connections and times a
+// request made while they stay open.
 //
-//   server_load [--seconds S] [--connections 1,8,64]
+// Rows are measured in `--rounds` interleaved rounds and the median round is
+// printed, since the machine's other load moves single runs a lot. Each row
+// prints its ratio to the bare server; a missed target ends the line with
+// "MISSED <target>", and the program exits 1 when one was missed.
+//
+//   server_load [--seconds S] [--rounds N] [--connections 1,8,64]
 #include <fmt/format.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <nlohmann/json.hpp>
+#include <random>
 #include <thread>
 #include <vector>
 
 #include "server/GameServer.hpp"
+#include "server/Http.hpp"
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 struct Result {
     double requestsPerSecond = 0;
@@ -26,16 +45,25 @@ struct Result {
     long errors = 0;
 };
 
-double Percentile(std::vector<double>& sorted, double fraction) {
+// One kind of request. `refused` runs on an answer other than 200 and says whether it
+// was an expected refusal (not counted, not an error), after which the load goes on.
+using Refused = std::function<bool(int connection, int status, const std::string& body)>;
+struct Request {
+    std::string method;
+    std::string path;
+    std::string body;
+    std::function<httplib::Headers(int connection)> headers;
+    Refused refused;
+};
+
+double Percentile(const std::vector<double>& sorted, double fraction) {
     if (sorted.empty()) return 0;
     size_t index = std::min(sorted.size() - 1, size_t(fraction * double(sorted.size())));
     return sorted[index];
 }
 
-// `connections` threads, each on its own keep-alive connection, asking `path` for `seconds`.
-Result Load(int port, const std::string& path, const httplib::Headers& headers, int connections,
-            double seconds) {
-    using Clock = std::chrono::steady_clock;
+// `connections` threads, each on its own keep-alive connection, sending `request` for `seconds`.
+Result Load(int port, const Request& request, int connections, double seconds) {
     std::vector<std::vector<double>> latencies(connections);
     std::atomic<long> errors{0};
     auto start = Clock::now();
@@ -47,14 +75,23 @@ Result Load(int port, const std::string& path, const httplib::Headers& headers, 
             httplib::Client client("127.0.0.1", port);
             client.set_keep_alive(true);
             client.set_tcp_nodelay(true);
+            httplib::Headers headers = request.headers ? request.headers(c) : httplib::Headers{};
             auto& mine = latencies[c];
             mine.reserve(100000);
             while (Clock::now() < deadline) {
                 auto begin = Clock::now();
-                auto answer = client.Get(path, headers);
+                auto answer =
+                    request.method == "GET"
+                        ? client.Get(request.path, headers)
+                        : client.Post(request.path, headers, request.body, "application/json");
                 auto end = Clock::now();
-                if (!answer || answer->status != 200) {
+                if (!answer) {
                     ++errors;
+                    continue;
+                }
+                if (answer->status != 200) {
+                    if (!request.refused || !request.refused(c, answer->status, answer->body))
+                        ++errors;
                     continue;
                 }
                 mine.push_back(std::chrono::duration<double, std::milli>(end - begin).count());
@@ -75,6 +112,13 @@ Result Load(int port, const std::string& path, const httplib::Headers& headers, 
     return result;
 }
 
+// The round whose p99 is the median of the rounds'.
+Result Median(std::vector<Result> rounds) {
+    std::sort(rounds.begin(), rounds.end(),
+              [](const Result& a, const Result& b) { return a.p99Ms < b.p99Ms; });
+    return rounds[rounds.size() / 2];
+}
+
 std::vector<int> ParseList(const char* text) {
     std::vector<int> values;
     for (const char* p = text; *p;) {
@@ -86,63 +130,222 @@ std::vector<int> ParseList(const char* text) {
     return values;
 }
 
+int OpenConnection(int port) {
+    int sock = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(uint16_t(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(sock, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
+        ::close(sock);
+        return -1;
+    }
+    return sock;
+}
+
+// Milliseconds one user-record request takes while `silent` connections send nothing and
+// `halfSent` ones announce a body they never send; -1 when it failed.
+double LatencyBesideStalledClients(int port, const httplib::Headers& auth, int silent,
+                                   int halfSent) {
+    std::vector<int> sockets;
+    for (int i = 0; i < silent; ++i) sockets.push_back(OpenConnection(port));
+    const std::string head =
+        "POST /api/token/create HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 100\r\n\r\n";
+    for (int i = 0; i < halfSent; ++i) {
+        int sock = OpenConnection(port);
+        if (sock >= 0) (void)!::write(sock, head.data(), head.size());
+        sockets.push_back(sock);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    httplib::Client client("127.0.0.1", port);
+    client.set_read_timeout(30, 0);
+    auto begin = Clock::now();
+    auto answer = client.Get("/api/users/info", auth);
+    double ms = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
+    for (int sock : sockets)
+        if (sock >= 0) ::close(sock);
+    return answer && answer->status == 200 ? ms : -1;
+}
+
+struct Player {
+    std::string token;
+    std::string username;
+};
+
+Player NewPlayer(int port) {
+    httplib::Client client("127.0.0.1", port);
+    auto guest = client.Post("/api/token/guest", "asfas", "application/x-www-form-urlencoded");
+    if (!guest || guest->status != 200) return {};
+    Player player;
+    player.token = nlohmann::json::parse(guest->body).value("access_token", std::string());
+    auto info = client.Get("/api/users/info", {{"Authorization", "bearer " + player.token}});
+    if (info && info->status == 200) {
+        player.username = nlohmann::json::parse(info->body).value("username", std::string());
+    }
+    return player;
+}
+
+class BareServer {
+public:
+    explicit BareServer(const server::ServerConfig* sameAs) {
+        http_.set_tcp_nodelay(true);  // as the game server has it
+        if (sameAs) {
+            http_.new_task_queue = [workers = size_t(sameAs->workerThreads)] {
+                return new server::WorkerPool(workers);
+            };
+            http_.set_keep_alive_timeout(sameAs->keepAliveTimeout.count());
+            http_.set_read_timeout(sameAs->readTimeout.count());
+            http_.set_keep_alive_max_count(size_t(sameAs->keepAliveRequests));
+        }
+        auto constant = [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(R"({"ok":true})", "application/json");
+        };
+        http_.Get("/constant", constant);
+        http_.Post("/constant", constant);
+        port_ = http_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { http_.listen_after_bind(); });
+        while (!http_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ~BareServer() {
+        http_.stop();
+        thread_.join();
+    }
+    int Port() const { return port_; }
+
+private:
+    httplib::Server http_;
+    int port_ = 0;
+    std::thread thread_;
+};
+
+void PrintResult(const std::string& name, int connections, const Result& r) {
+    fmt::print("{:<28} {:>5} {:>10.0f} {:>9.3f} {:>9.3f} {:>7}\n", name, connections,
+               r.requestsPerSecond, r.p50Ms, r.p99Ms, r.errors);
+}
+
+double Ratio(double a, double b) {
+    return b > 0 ? a / b : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     double seconds = 2;
+    int rounds = 3;
     std::vector<int> levels = {1, 8, 64};
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--seconds") == 0) seconds = std::atof(argv[i + 1]);
+        if (std::strcmp(argv[i], "--rounds") == 0) rounds = std::max(1, std::atoi(argv[i + 1]));
         if (std::strcmp(argv[i], "--connections") == 0) levels = ParseList(argv[i + 1]);
     }
 
+    // A database file, as a deployment has: commits go through the WAL as they would there.
+    std::random_device device;
+    auto folder = std::filesystem::temp_directory_path() /
+                  ("casino-server-load-" + std::to_string(device()) + std::to_string(device()));
+    std::filesystem::create_directories(folder);
     server::ServerConfig config;
-    config.dbPath = ":memory:";
+    config.dbPath = (folder / "server.db").string();
     config.logRequests = false;
+    config.guestSignUpsPerAddress = 0;
     server::GameServer gameServer(config);
     std::string error;
     if (!gameServer.Start(&error)) {
         fmt::print(stderr, "server_load: {}\n", error);
         return 1;
     }
-    httplib::Client setup("127.0.0.1", gameServer.Port());
-    auto guest = setup.Post("/api/token/guest", "asfas", "application/x-www-form-urlencoded");
-    if (!guest || guest->status != 200) {
-        fmt::print(stderr, "server_load: guest registration failed\n");
-        return 1;
-    }
-    std::string token = nlohmann::json::parse(guest->body).value("access_token", std::string());
-    httplib::Headers auth = {{"Authorization", "bearer " + token}};
-
-    httplib::Server bare;
-    bare.set_tcp_nodelay(true);  // as the game server has it
-    bare.Get("/constant", [](const httplib::Request&, httplib::Response& res) {
-        res.set_content(R"({"ok":true})", "application/json");
-    });
-    int barePort = bare.bind_to_any_port("127.0.0.1");
-    std::thread bareThread([&] { bare.listen_after_bind(); });
-    while (!bare.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-
-    fmt::print("{:<22} {:>5} {:>10} {:>9} {:>9} {:>7}\n", "endpoint", "conns", "req/s", "p50 ms",
-               "p99 ms", "errors");
-    for (int connections : levels) {
-        Result info = Load(gameServer.Port(), "/api/users/info", auth, connections, seconds);
-        Result constant = Load(barePort, "/constant", {}, connections, seconds);
-        for (auto [name, r] : {std::pair{"GET /api/users/info", info},
-                               std::pair{"bare httplib constant", constant}}) {
-            fmt::print("{:<22} {:>5} {:>10.0f} {:>9.3f} {:>9.3f} {:>7}\n", name, connections,
-                       r.requestsPerSecond, r.p50Ms, r.p99Ms, r.errors);
+    int port = gameServer.Port();
+    int most = *std::max_element(levels.begin(), levels.end());
+    std::vector<Player> players;
+    for (int i = 0; i < most; ++i) {
+        players.push_back(NewPlayer(port));
+        if (players.back().username.empty()) {
+            fmt::print(stderr, "server_load: guest registration failed\n");
+            return 1;
         }
-        fmt::print("{:<22} {:>5} {:>10.2f} {:>9.2f} {:>9.2f}\n", "ratio info/bare", connections,
-                   constant.requestsPerSecond > 0
-                       ? info.requestsPerSecond / constant.requestsPerSecond
-                       : 0.0,
-                   constant.p50Ms > 0 ? info.p50Ms / constant.p50Ms : 0.0,
-                   constant.p99Ms > 0 ? info.p99Ms / constant.p99Ms : 0.0);
+        gameServer.SetUserBalances(players.back().username, 1'000'000'000, 0);
+    }
+    auto bearerOf = [&](int c) {
+        return httplib::Headers{{"Authorization", "bearer " + players[size_t(c)].token}};
+    };
+    // A spin refused for the calorie maximum, an empty purse or a full one: reset and go on.
+    Refused refill = [&](int c, int, const std::string& body) {
+        bool balances = body.find("max_calories") != std::string::npos ||
+                        body.find("not_enough_money") != std::string::npos ||
+                        body.find("balance_limit") != std::string::npos;
+        if (!balances) return false;
+        gameServer.SetUserBalances(players[size_t(c)].username, 1'000'000'000, 0);
+        return true;
+    };
+
+    struct Row {
+        const char* name;
+        Request request;
+        bool targets;  // the read has the latency targets; writes show their ratio
+    };
+    std::vector<Row> rows = {
+        {"GET /api/users/info", {"GET", "/api/users/info", "", bearerOf, nullptr}, true},
+        {"POST /api/roulette/spin",
+         {"POST", "/api/roulette/spin", R"({"bets":[{"numbers":[17],"bet":1}]})", bearerOf, refill},
+         false},
+        {"POST /api/slot/spin",
+         {"POST", "/api/slot/spin", R"({"bet":5})", bearerOf, refill},
+         false},
+    };
+    const Request bareRequest{"GET", "/constant", "", nullptr, nullptr};
+    constexpr double kP99Target = 3.0;
+    constexpr double kThroughputTarget = 0.8;
+    constexpr int kTargetConnections = 64;
+    bool missed = false;
+
+    BareServer bare(&config);
+    BareServer bareDefault(nullptr);
+    fmt::print("{:<28} {:>5} {:>10} {:>9} {:>9} {:>7}   (median of {} rounds of {} s)\n",
+               "endpoint", "conns", "req/s", "p50 ms", "p99 ms", "errors", rounds, seconds);
+    for (int connections : levels) {
+        std::vector<std::vector<Result>> served(rows.size());
+        std::vector<Result> bareRounds, bareDefaultRounds;
+        for (int round = 0; round < rounds; ++round) {
+            for (size_t r = 0; r < rows.size(); ++r) {
+                served[r].push_back(Load(port, rows[r].request, connections, seconds));
+            }
+            bareRounds.push_back(Load(bare.Port(), bareRequest, connections, seconds));
+            bareDefaultRounds.push_back(
+                Load(bareDefault.Port(), bareRequest, connections, seconds));
+        }
+        Result reference = Median(bareRounds);
+        PrintResult("bare httplib, same settings", connections, reference);
+        PrintResult("bare httplib, its defaults", connections, Median(bareDefaultRounds));
+        for (size_t r = 0; r < rows.size(); ++r) {
+            Result result = Median(served[r]);
+            PrintResult(rows[r].name, connections, result);
+            double throughput = Ratio(result.requestsPerSecond, reference.requestsPerSecond);
+            double p99 = Ratio(result.p99Ms, reference.p99Ms);
+            std::string verdict;
+            if (rows[r].targets && connections == kTargetConnections) {
+                if (p99 > kP99Target) verdict += fmt::format("  MISSED p99 <= {}x", kP99Target);
+                if (throughput < kThroughputTarget) {
+                    verdict += fmt::format("  MISSED req/s >= {}x", kThroughputTarget);
+                }
+                if (verdict.empty()) verdict = "  targets met";
+            }
+            missed = missed || verdict.find("MISSED") != std::string::npos;
+            fmt::print("  ratio to bare              {:>5} {:>10.2f} {:>9.2f} {:>9.2f}{}\n",
+                       connections, throughput, Ratio(result.p50Ms, reference.p50Ms), p99, verdict);
+        }
     }
 
-    bare.stop();
-    bareThread.join();
+    constexpr double kStalledTargetMs = 50;
+    double stalled = LatencyBesideStalledClients(port, bearerOf(0), 64, 16);
+    bool stalledMissed = stalled < 0 || stalled > kStalledTargetMs;
+    missed = missed || stalledMissed;
+    fmt::print("{:<28} {:>5} {:>10} {:>9.3f} {:>9} {:>7}  of target {:.0f} ms: {:.2f}{}\n",
+               "info beside 64+16 stalled", 80, "-", stalled, "-", stalled < 0 ? 1 : 0,
+               kStalledTargetMs, stalled / kStalledTargetMs,
+               stalledMissed ? "  MISSED" : "  target met");
+
     gameServer.Stop();
-    return 0;
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+    return missed ? 1 : 0;
 }

@@ -122,12 +122,13 @@ void Load(Store& store) {
 std::string Serialize(const Store& store) {
     nlohmann::ordered_json root = nlohmann::ordered_json::object();
     for (auto& [key, value] : store.values) {
+        const std::string& name = key;  // a lambda may not capture a structured binding (C++20)
         std::visit(
             [&](const auto& v) {
                 if constexpr (std::is_same_v<std::decay_t<decltype(v)>, float>)
-                    root[key] = static_cast<double>(v);
+                    root[name] = static_cast<double>(v);
                 else
-                    root[key] = v;
+                    root[name] = v;
             },
             value);
     }

@@ -69,8 +69,9 @@ TEST_F(DailyApi, ASpinPaysItsSegmentOnceADay) {
     EXPECT_EQ(Balance(), 1000 + spin.value("amount", 0));
 
     now_ = At(2, 10);
-    EXPECT_EQ(Time().body, "86400");
+    // The user record sees the new day by itself, before any daily route is asked.
     EXPECT_TRUE(api_->Info(token_).json().value("dailySpinAvailable", false));
+    EXPECT_EQ(Time().body, "86400");
     auto again = Spin();
     EXPECT_TRUE(again.json().contains("position")) << again.body;
     now_ = At(9);

@@ -1,9 +1,14 @@
 #pragma once
 // Helpers for tests of the game server over real HTTP: a started server on
 // 127.0.0.1 with its own clock, a small client that sends requests the way
-// the game does, and a temporary folder for database files.
+// the game does, a bare TCP connection for requests no HTTP client would
+// send, and a temporary folder for database files.
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
@@ -91,6 +96,67 @@ private:
     }
 
     httplib::Client client_;
+};
+
+// A TCP connection to 127.0.0.1 that sends bytes as they stand and reads what comes back.
+class RawConnection {
+public:
+    explicit RawConnection(int port) : socket_(::socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(uint16_t(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::connect(socket_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
+            ::close(socket_);
+            socket_ = -1;
+        }
+    }
+    ~RawConnection() {
+        if (socket_ >= 0) ::close(socket_);
+    }
+    RawConnection(const RawConnection&) = delete;
+    RawConnection& operator=(const RawConnection&) = delete;
+
+    bool IsOpen() const { return socket_ >= 0; }
+    bool Send(const std::string& bytes) {
+        size_t sent = 0;
+        while (socket_ >= 0 && sent < bytes.size()) {
+            ssize_t n = ::send(socket_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+            if (n <= 0) return false;
+            sent += size_t(n);
+        }
+        return socket_ >= 0;
+    }
+
+    struct Reply {
+        std::string bytes;    // everything read
+        bool closed = false;  // the server ended the connection
+        int Status() const {
+            return bytes.rfind("HTTP/1.1 ", 0) == 0 ? std::atoi(bytes.c_str() + 9) : 0;
+        }
+        std::string Body() const {
+            size_t end = bytes.find("\r\n\r\n");
+            return end == std::string::npos ? "" : bytes.substr(end + 4);
+        }
+    };
+    // Reads until the server closes the connection or `wait` passes without a byte.
+    Reply Read(std::chrono::milliseconds wait) {
+        Reply reply;
+        pollfd fd{socket_, POLLIN, 0};
+        while (socket_ >= 0 && ::poll(&fd, 1, int(wait.count())) > 0) {
+            char buffer[4096];
+            ssize_t n = ::recv(socket_, buffer, sizeof(buffer), 0);
+            if (n <= 0) {
+                reply.closed = true;
+                break;
+            }
+            reply.bytes.append(buffer, size_t(n));
+        }
+        return reply;
+    }
+
+private:
+    int socket_;
 };
 
 // A folder under the system's temp folder, removed with everything in it.
