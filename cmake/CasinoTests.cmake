@@ -4,9 +4,11 @@
 # folder's *.cpp over the game library LIB (nothing when LIB or the sources are
 # missing), linked to the reference server when it is built (CASINO_HAS_SERVER).
 #
-# casino_scripted_run(NAME SCRIPT [SEED n] [TIMEOUT s] [ARGS ...]): the casino
+# casino_scripted_run(NAME SCRIPT [SEED n] [ARGS ...]): the casino
 # program itself, headless, playing SCRIPT against the reference server it
 # starts in the process, each run as a new guest in a fresh data folder.
+# Scripted runs take the test preset's time-out, which is longer for the
+# sanitizer build, where a run of many simulated minutes is slow.
 function(casino_test_folder name lib)
   cmake_parse_arguments(arg "" "" "LINKS" ${ARGN})
   if(NOT TARGET ${lib})
@@ -26,7 +28,7 @@ function(casino_test_folder name lib)
 endfunction()
 
 function(casino_scripted_run name script)
-  cmake_parse_arguments(arg "" "SEED;TIMEOUT" "ARGS" ${ARGN})
+  cmake_parse_arguments(arg "" "SEED" "ARGS" ${ARGN})
   if(NOT TARGET casino)
     return()
   endif()
@@ -35,16 +37,12 @@ function(casino_scripted_run name script)
   if(DEFINED arg_SEED)
     set(seed --seed ${arg_SEED})
   endif()
-  if(NOT arg_TIMEOUT)
-    set(arg_TIMEOUT 120)
-  endif()
   add_test(NAME ${name}_fresh_data COMMAND ${CMAKE_COMMAND} -E rm -rf ${data})
   set_tests_properties(${name}_fresh_data PROPERTIES FIXTURES_SETUP ${name}_data)
   add_test(NAME ${name}
            COMMAND $<TARGET_FILE:casino> --headless ${seed} ${arg_ARGS}
                    --script ${CMAKE_CURRENT_SOURCE_DIR}/${script})
   set_tests_properties(${name} PROPERTIES
-    TIMEOUT ${arg_TIMEOUT}
     FIXTURES_REQUIRED ${name}_data
     ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;XDG_DATA_HOME=${data}")
 endfunction()
