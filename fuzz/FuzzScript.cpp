@@ -4,7 +4,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "cli/Script.hpp"
+// The program's own script parser, built into this target alone (see CMakeLists.txt).
+#include "Script.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -36,7 +36,8 @@ struct ItemParticlesConfig {
 class AnimationSpawner : public engine::Component {
 public:
     static constexpr const char* kNoConfig =
-        "Could not find particles config for specified Item Type";
+        "Could not find particles config for spe"
+        "cified Item Type";
 
     static inline AnimationSpawner* Instance = nullptr;
 
