@@ -301,15 +301,20 @@ void BuildMainScreenScene(engine::Scene&) {
         {"SlotMachineBttn", "Slot machine", "ms_slot", 170, &manager.SlotMachineBttn},
         {"RouletteBttn", "Roulette", "ms_roulette", 0, &manager.RouletteBttn},
         {"BingoBttn", "Bingo", "ms_bingo", -170, &manager.BingoBttn}};
+    // The games stand on the left; the right of the column is the character's
+    // ("CharacterSlot"), which the gym fills when it is built into the program.
     for (const auto& game : list) {
-        auto& button = engine::ui::MakeButton(
-            games, game.name, UiRect::Centered({0, game.y}, {460, 140}), game.label, "button", 40);
+        auto& button =
+            engine::ui::MakeButton(games, game.name, UiRect::Centered({-80, game.y}, {340, 140}),
+                                   game.label, "button", 32);
         engine::ui::MakePicture(button.transform(), "Icon",
                                 UiRect::Anchored({0, 0.5f}, {24, 0}, {96, 96}), game.icon);
         if (auto* label = button.transform().Find("Text"))
             UiRect::Fill(110, 0, 0, 0).ApplyTo(static_cast<engine::RectTransform&>(*label));
         *game.field = &button;
     }
+
+    engine::ui::MakeRect(games, "CharacterSlot", UiRect::Centered({180, 0}, {160, 480}));
 
     // The gym view: a placeholder until the gym exists, driven by the "Go" and "Back" triggers.
     auto& gymView = engine::ui::MakePanel(t, "GymView", UiRect::Centered({0, 0}, {520, 500}),

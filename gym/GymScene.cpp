@@ -7,6 +7,9 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/ui/UiObjects.hpp"
+#include "gym/CharacterAnimController.hpp"
+#include "gym/CharacterClips.hpp"
+#include "gym/FatContoller.hpp"
 #include "gym/GymApi.hpp"
 #include "gym/GymController.hpp"
 #include "gym/GymMessages.hpp"
@@ -204,8 +207,16 @@ void BuildGymPanel(engine::Scene& scene) {
     BuildMeter(v);
     BuildButtons(v, controller);
     api.gymMessages = &BuildMessageBox(v, api);
+
+    // The character idles beside the games and shows the calories as its size.
+    if (GameObject* slot = scene.Find("MainCanvas/Games/CharacterSlot")) {
+        auto& character =
+            CharacterClips::MakeCharacter(slot->transform(), UiRect::Centered({0, 0}, {220, 420}));
+        character.transform().SetLocalScale({0.6f, 0.6f, 1});
+    }
 }
 
 void RegisterGymScenes() {
+    FatContoller::InstallHooks();
     engine::SceneManager::Extend(app::kMainScreen, BuildGymPanel);
 }

@@ -2,6 +2,7 @@
 // equipment buttons look, which box a tap opens, buying, and what the
 // hub's go-to-gym button does.
 #include "GymFixture.hpp"
+#include "gym/FatContoller.hpp"
 
 namespace gymtest {
 namespace {
@@ -16,6 +17,17 @@ protected:
         GoToGym();
     }
 };
+
+TEST_F(GymPanel, TheHubShowsTheCharacterAtTheSizeOfTheCalories) {
+    user.caloriesBalance = 1250;
+    SetCatalogue(Json::array({Piece(0, 1, 0)}));
+    SetState(GymState(Json::array()));
+    OpenGym();
+    auto* character = engine::GameObject::Find("MainCanvas/Games/CharacterSlot/Character");
+    ASSERT_NE(character, nullptr);
+    EXPECT_TRUE(character->activeInHierarchy());
+    EXPECT_EQ(FatContoller::Fat, 12);
+}
 
 TEST_F(GymPanel, ButtonsShowOwnedFreeAndLockedEntries) {
     OpenThree();

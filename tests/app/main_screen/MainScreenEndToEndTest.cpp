@@ -78,6 +78,8 @@ TEST_F(MainScreenOnServer, BelowTwoThousandKcalTheSlotMachineOpensAtTwoThousandT
         EXPECT_TRUE(Shown(Window().GoToGymButton));
         EXPECT_FALSE(Shown(Window().WatchAdsButton));
         EXPECT_TRUE(Opened(app::kMainScreen));
+        // The popup stands over the hub: it is closed before the next game is tried.
+        if (std::string(game) != "BingoBttn") Click(*Window().TrueButton);
     }
     // The go-to-gym button does what the false button does: it goes to the gym.
     Click(*Window().GoToGymButton);
