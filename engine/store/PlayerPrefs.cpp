@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -79,7 +80,13 @@ std::optional<Value> ReadValue(const nlohmann::ordered_json& j) {
             return std::nullopt;
         return Value(static_cast<int>(v));
     }
-    if (j.is_number_float()) return Value(static_cast<float>(j.get<double>()));
+    if (j.is_number_float()) {
+        // A float the store cannot hold would read as infinity and save as null.
+        double v = j.get<double>();
+        if (!std::isfinite(v) || std::fabs(v) > double(std::numeric_limits<float>::max()))
+            return std::nullopt;
+        return Value(static_cast<float>(v));
+    }
     if (j.is_string()) return Value(j.get<std::string>());
     return std::nullopt;
 }

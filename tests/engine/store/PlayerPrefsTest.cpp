@@ -95,12 +95,13 @@ TEST_F(PlayerPrefsTest, WrongTypesInTheFileFallBackToDefaults) {
     fs::create_directories(file.parent_path());
     WriteFile(file, R"({"CurrencyBalanceCoinsAlias": "lots", "MusicVolume": 1, "UserLevel": 2.5,
                         "flag": true, "list": [1], "nothing": null, "big": 99999999999,
-                        "ok": 3})");
+                        "huge": 1e308, "ok": 3})");
     LogCapture log;
     EXPECT_EQ(PlayerPrefs::GetInt("CurrencyBalanceCoinsAlias", 100), 100);
     EXPECT_EQ(PlayerPrefs::GetFloat("MusicVolume", 0.75f), 0.75f);
     EXPECT_EQ(PlayerPrefs::GetInt("UserLevel", 0), 0);
     EXPECT_EQ(PlayerPrefs::GetInt("big", -1), -1);
+    EXPECT_FALSE(PlayerPrefs::HasKey("huge"));  // beyond a float: not read as infinity
     EXPECT_FALSE(PlayerPrefs::HasKey("flag"));
     EXPECT_EQ(PlayerPrefs::GetInt("ok"), 3);
     EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1);
