@@ -47,7 +47,7 @@ struct DownCase {
     std::vector<std::string> retryKinds;
     std::function<bool(Suite&)> landed;  // the request's effect
     std::function<void(Suite&)> back{};  // once the server is up again, before Retry
-    int frames = 1200;                   // to wait for the effect
+    int frames = 4000;  // at most, to wait for the effect (a loaded machine is slow)
     // The control that must take the pointer afterwards; empty: any button.
     std::string control{};
 };

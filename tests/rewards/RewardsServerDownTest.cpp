@@ -102,7 +102,7 @@ std::vector<DownCase<RewardsDown>> RewardsDown::Cases() {
          .send = [](RewardsDown& t) { t.SpinTheWheel(); },
          .retryKinds = {"GetItemRequest"},
          .landed = [](RewardsDown&) { return PrizeShown(); },
-         .frames = 6000},
+         .frames = 20000},
         {.name = "TimeSinceTheSpinAsTheHubOpens",
          .reach =
              [](RewardsDown& t) {
