@@ -141,22 +141,7 @@ engine::Routine BallController::Animate() {
     while (inPan > 0) {
         --inPan;
         auto clip = std::make_shared<engine::AnimationClip>("ToPan", engine::WrapMode::Once);
-        if (rect) {
-            clip->SetCurve("", "anchoredPosition.x",
-                           engine::AnimationCurve::Linear(0, rect->anchoredPosition.x, 1, 0));
-            engine::AnimationCurve y = BehaviourCurveY;
-            if (y.length() >= 2) {
-                auto first = y[0];
-                first.value = rect->anchoredPosition.y;
-                y.MoveKey(0, first);
-                auto second = y[1];
-                second.value = 0;
-                y.MoveKey(1, second);
-            } else {
-                y = engine::AnimationCurve::Linear(0, rect->anchoredPosition.y, 1, 0);
-            }
-            clip->SetCurve("", "anchoredPosition.y", y);
-        }
+        if (rect) SetPathToPan(*clip);
         clip->AddEvent(0.9f, "AddCalories");
         clip->SetLength(std::max(1.f, clip->length()));
         if (ToPanAnimation) {
@@ -195,26 +180,32 @@ void BallController::WinAnimate() {
     StartRoutine(IE_WinAnimate());
 }
 
+// From where the ball stands to the pan's anchor: straight across, and down the
+// behaviour's curve when it has one (else straight down).
+void BallController::SetPathToPan(engine::AnimationClip& clip) const {
+    clip.SetCurve("", "anchoredPosition.x",
+                  engine::AnimationCurve::Linear(0, rect->anchoredPosition.x, 1, 0));
+    engine::AnimationCurve y = BehaviourCurveY;
+    if (y.length() >= 2) {
+        auto first = y[0];
+        first.value = rect->anchoredPosition.y;
+        y.MoveKey(0, first);
+        auto second = y[1];
+        second.value = 0;
+        y.MoveKey(1, second);
+    } else {
+        y = engine::AnimationCurve::Linear(0, rect->anchoredPosition.y, 1, 0);
+    }
+    clip.SetCurve("", "anchoredPosition.y", y);
+}
+
 engine::Routine BallController::IE_WinAnimate() {
     AnchorToPan();
     auto clip = std::make_shared<engine::AnimationClip>("ToPan", engine::WrapMode::Once);
     float scale = transform().localScale().x;
     clip->SetCurve("", "localScale", engine::AnimationCurve::Linear(0, scale, 1, 1));
     if (rect) {
-        clip->SetCurve("", "anchoredPosition.x",
-                       engine::AnimationCurve::Linear(0, rect->anchoredPosition.x, 1, 0));
-        clip->SetCurve("", "anchoredPosition.y",
-                       engine::AnimationCurve::Linear(0, rect->anchoredPosition.y, 1, 0));
-        engine::AnimationCurve y = BehaviourCurveY;
-        if (y.length() >= 2) {
-            auto first = y[0];
-            first.value = rect->anchoredPosition.y;
-            y.MoveKey(0, first);
-            auto second = y[1];
-            second.value = 0;
-            y.MoveKey(1, second);
-            clip->SetCurve("", "anchoredPosition.y", y);
-        }
+        SetPathToPan(*clip);
     }
     engine::AnimationEvent event;
     event.time = 0.9f;

@@ -17,6 +17,7 @@
 #include "engine/core/Statics.hpp"
 
 namespace engine {
+class AnimationClip;
 class Animation;
 class CircleCollider2D;
 class RectTransform;
@@ -77,6 +78,7 @@ public:
     void FixedUpdate() override;
 
 private:
+    void SetPathToPan(engine::AnimationClip& clip) const;
     engine::Routine Animate();
     engine::Routine IE_WinAnimate();
     void AnchorToPan();
