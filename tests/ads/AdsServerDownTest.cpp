@@ -14,19 +14,8 @@ using apptest::DownCase;
 
 constexpr const char* kButton = "MainCanvas/AdsVideoButton";
 
-class AdsDown : public apptest::DownAndBack<AdsDown, apptest::MainScreenFixture> {
+class AdsDown : public apptest::SwitchedDownAndBack<AdsDown, apptest::MainScreenFixture> {
 protected:
-    void SetUp() override {
-        MainScreenFixture::SetUp();
-        ASSERT_TRUE(game.Up());
-    }
-    void TearDown() override {
-        MainScreenFixture::TearDown();
-        game.Down();
-    }
-    void Down() override { game.Down(); }
-    void Up() override { ASSERT_TRUE(game.Up()); }
-
     void SignIn() {
         StartApp(game.BaseUrl());
         RegisterAdsScenes();
@@ -40,8 +29,6 @@ protected:
         loop->RunFor(engine::Ads::Simulated()->settings().videoLength + 0.2);
     }
     static std::string Coins() { return TextAt("MainCanvas/TopBar/Score"); }
-
-    apptest::SwitchedServer game{dir / "server.db"};
 
 public:
     static std::vector<DownCase<AdsDown>> Cases();

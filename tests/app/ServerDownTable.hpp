@@ -14,7 +14,8 @@
 // still takes the pointer.
 //
 // A suite derives from DownAndBack<Suite, Fixture>, says how its server goes
-// Down and comes back Up, and instantiates its cases with
+// Down and comes back Up (SwitchedDownAndBack does both for the reference
+// server), and instantiates its cases with
 // INSTANTIATE_TEST_SUITE_P(..., ::testing::ValuesIn(cases), CaseName<Suite>).
 #include <gtest/gtest.h>
 
@@ -171,6 +172,26 @@ private:
     std::function<void(server::ServerConfig&)> tune_;
     int port_ = 0;
     std::unique_ptr<server::GameServer> server_;
+};
+
+// A DownAndBack whose server is a SwitchedServer `game` on the fixture's
+// folder, up for each case from SetUp; Tune adjusts its settings.
+template <class Suite, class Fixture>
+class SwitchedDownAndBack : public DownAndBack<Suite, Fixture> {
+protected:
+    void SetUp() override {
+        Fixture::SetUp();
+        ASSERT_TRUE(game.Up());
+    }
+    void TearDown() override {
+        Fixture::TearDown();
+        game.Down();
+    }
+    void Down() override { game.Down(); }
+    void Up() override { ASSERT_TRUE(game.Up()); }
+    virtual void Tune(server::ServerConfig&) {}
+
+    SwitchedServer game{this->dir / "server.db", [this](server::ServerConfig& c) { Tune(c); }};
 };
 #endif
 

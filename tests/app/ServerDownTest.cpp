@@ -23,25 +23,14 @@ void BuildLeavableGame(engine::Scene& scene) {
     back.gameObject().AddComponent<app::BackToMainScreenBttn>();
 }
 
-class SessionDown : public DownAndBack<SessionDown, MainScreenFixture> {
+class SessionDown : public SwitchedDownAndBack<SessionDown, MainScreenFixture> {
 protected:
-    void SetUp() override {
-        MainScreenFixture::SetUp();
-        ASSERT_TRUE(server.Up());
-    }
-    void TearDown() override {
-        MainScreenFixture::TearDown();
-        server.Down();
-    }
-    void Down() override { server.Down(); }
-    void Up() override { ASSERT_TRUE(server.Up()); }
-
     void StartApp(const std::string& url) {
         MainScreenFixture::StartApp(url);
         engine::SceneManager::Register("CasinoScreen", BuildLeavableGame);
     }
     void SignIn() {
-        StartApp(server.BaseUrl());
+        StartApp(game.BaseUrl());
         ClickLogin();
         ASSERT_TRUE(RunUntil([] { return Opened(app::kMainScreen); }));
         Step();
@@ -51,10 +40,9 @@ protected:
         loop.reset();
         engine::SceneManager::ForgetRegistrations();
         loop = std::make_unique<engine::testing::Loop>();
-        StartApp(server.BaseUrl());
+        StartApp(game.BaseUrl());
     }
 
-    SwitchedServer server{dir / "server.db"};
     engine::testing::LogCapture log;
     app::LoginResponse held;
 
@@ -65,7 +53,7 @@ public:
 std::vector<DownCase<SessionDown>> SessionDown::Cases() {
     return {
         {.name = "GuestSignUp",
-         .reach = [](SessionDown& t) { t.StartApp(t.server.BaseUrl()); },
+         .reach = [](SessionDown& t) { t.StartApp(t.game.BaseUrl()); },
          .send = [](SessionDown& t) { t.ClickLogin(); },
          .retryKinds = {"IE_RegistrationRequest"},
          .landed = [](SessionDown&) { return SessionDown::Opened(app::kMainScreen); }},
@@ -111,8 +99,8 @@ std::vector<DownCase<SessionDown>> SessionDown::Cases() {
              },
          .back =
              [](SessionDown& t) {
-                 ASSERT_TRUE(t.server->SetUserBalances(SessionDown::Worker().GetUserInfo().username,
-                                                       4321, std::nullopt));
+                 ASSERT_TRUE(t.game->SetUserBalances(SessionDown::Worker().GetUserInfo().username,
+                                                     4321, std::nullopt));
              }},
         {.name = "Scoreboard",
          .reach = [](SessionDown& t) { t.SignIn(); },

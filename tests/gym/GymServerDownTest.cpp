@@ -14,19 +14,17 @@ namespace {
 
 using apptest::DownCase;
 
-class GymDown : public apptest::DownAndBack<GymDown, GymFixture> {
+class GymDown : public apptest::SwitchedDownAndBack<GymDown, GymFixture> {
 protected:
     void SetUp() override {
-        GymFixture::SetUp();
+        SwitchedDownAndBack::SetUp();
         engine::PlayerPrefs::DeleteKey("Player_id");
-        ASSERT_TRUE(game.Up());
     }
-    void TearDown() override {
-        GymFixture::TearDown();
-        game.Down();
+    void Tune(server::ServerConfig& config) override {
+        config.clock = [this] {
+            return std::chrono::system_clock::now() + std::chrono::milliseconds(offsetMs.load());
+        };
     }
-    void Down() override { game.Down(); }
-    void Up() override { ASSERT_TRUE(game.Up()); }
 
     // A new guest in the hub with 500 kcal, the gym's state read.
     void SignIn() {
@@ -67,12 +65,6 @@ protected:
     static int Burn() { return Api().AllEquipmets->equipments[0].burnCalories; }
 
     std::atomic<int64_t> offsetMs{0};
-    apptest::SwitchedServer game{dir / "server.db", [this](server::ServerConfig& config) {
-                                     config.clock = [this] {
-                                         return std::chrono::system_clock::now() +
-                                                std::chrono::milliseconds(offsetMs.load());
-                                     };
-                                 }};
     app::UserInfo held;
     app::LoginResponse token;
 

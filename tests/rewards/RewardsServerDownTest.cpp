@@ -14,19 +14,8 @@ using apptest::DownCase;
 
 constexpr const char* kTile = "GradualAwardPanel/Box/Scroll/Viewport/Content/GradualAward";
 
-class RewardsDown : public apptest::DownAndBack<RewardsDown, apptest::MainScreenFixture> {
+class RewardsDown : public apptest::SwitchedDownAndBack<RewardsDown, apptest::MainScreenFixture> {
 protected:
-    void SetUp() override {
-        MainScreenFixture::SetUp();
-        ASSERT_TRUE(game.Up());
-    }
-    void TearDown() override {
-        MainScreenFixture::TearDown();
-        game.Down();
-    }
-    void Down() override { game.Down(); }
-    void Up() override { ASSERT_TRUE(game.Up()); }
-
     // A new guest in the hub: its ladder opens by itself with day 1 due.
     void SignIn() {
         StartApp(game.BaseUrl());
@@ -66,8 +55,6 @@ protected:
     }
     static std::string Label(const std::string& path) { return TextAt("MainCanvas/" + path); }
     void Tap(const std::string& path) { Click(Find("MainCanvas/" + path)); }
-
-    apptest::SwitchedServer game{dir / "server.db"};
 
 public:
     static std::vector<DownCase<RewardsDown>> Cases();

@@ -17,19 +17,8 @@ namespace {
 
 using apptest::DownCase;
 
-class SlotDown : public apptest::DownAndBack<SlotDown, SlotsFixture> {
+class SlotDown : public apptest::SwitchedDownAndBack<SlotDown, SlotsFixture> {
 protected:
-    void SetUp() override {
-        SlotsFixture::SetUp();
-        ASSERT_TRUE(game.Up());
-    }
-    void TearDown() override {
-        SlotsFixture::TearDown();
-        game.Down();
-    }
-    void Down() override { game.Down(); }
-    void Up() override { ASSERT_TRUE(game.Up()); }
-
     // A new guest in the hub.
     void SignIn() {
         Start(game.BaseUrl());
@@ -63,8 +52,7 @@ protected:
     void PressStart() { Click(Find("BonusGame/BonusCanvas/GameCanvas/StartButton")); }
     static BonusGameController& Bonus() { return *engine::FindObjectOfType<BonusGameController>(); }
 
-    apptest::SwitchedServer game{dir / "server.db",
-                                 [](server::ServerConfig& config) { config.testAdmin = true; }};
+    void Tune(server::ServerConfig& config) override { config.testAdmin = true; }
     engine::testing::LogCapture log;
 
 public:
