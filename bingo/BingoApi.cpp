@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <set>
 
 #include "app/AppScenes.hpp"
 #include "app/ExceptionsSystem.hpp"
@@ -235,7 +234,7 @@ engine::Routine BingoApi::IE_WaitingWonLine() {
     while (true) {
         if (!wonLine.empty()) {
             if (auto line = ReadRecord<WonLine>(wonLine))
-                Controller::WinMoney += line->wonAmount;
+                Controller::WinMoney = AddWinnings(Controller::WinMoney, *line);
             else
                 Log::Error("Can't parse wonline");
             wonLine.clear();
@@ -271,19 +270,7 @@ engine::Routine BingoApi::IE_WaitingOldNumbers() {
     else if (old->count != 0)
         NumbersCount = old->count;
 
-    std::vector<NumberWithIndex> numbers;
-    std::set<int> seen;
-    for (const auto& entry : old->numbers) {
-        if (!IsBingoNumber(entry.number)) {
-            Log::Error("Old number out of range: " + std::to_string(entry.number));
-            continue;
-        }
-        if (!seen.insert(entry.number).second) {
-            Log::Error("Old number repeated: " + std::to_string(entry.number));
-            continue;
-        }
-        numbers.push_back(entry);
-    }
+    const std::vector<NumberWithIndex> numbers = PlayableNumbers(*old);
 
     if (!numbers.empty()) {
         for (const auto& entry : numbers) {

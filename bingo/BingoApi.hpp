@@ -13,13 +13,19 @@
 //
 // One per bingo screen, registered as `instance` while enabled. Every routine
 // that must not run twice is kept in a handle and stopped before a new one.
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "app/RetryRoutine.hpp"
+#include "bingo/BingoRecords.hpp"
 #include "bingo/GameFieldGenerator.hpp"
 #include "engine/core/Component.hpp"
+#include "engine/core/Log.hpp"
 #include "engine/core/Routine.hpp"
 #include "engine/core/Statics.hpp"
 #include "wire/Bingo.hpp"
@@ -97,6 +103,14 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
+    // What the watchers take from a mailbox record once read, apart from the
+    // screen (inline, so the readers can be checked on their own).
+    // The numbers of a resumed session the round replays: those in 1 … 75,
+    // each once, in order; the others are logged and left out.
+    static std::vector<NumberWithIndex> PlayableNumbers(const OldNumbers& old);
+    // The round's winnings after a won line, capped at the int range.
+    static int AddWinnings(int winnings, const WonLine& line);
+
 private:
     app::RetryRoutine RetryOf(std::function<void()> action);
     void RestartStartDelay(std::function<void()> then = {});
@@ -111,5 +125,26 @@ private:
         Clicked = false;
     }};
 };
+
+inline std::vector<NumberWithIndex> BingoApi::PlayableNumbers(const OldNumbers& old) {
+    std::vector<NumberWithIndex> numbers;
+    std::set<int> seen;
+    for (const auto& entry : old.numbers) {
+        if (!IsBingoNumber(entry.number)) {
+            engine::Log::Error("Old number out of range: " + std::to_string(entry.number));
+            continue;
+        }
+        if (!seen.insert(entry.number).second) {
+            engine::Log::Error("Old number repeated: " + std::to_string(entry.number));
+            continue;
+        }
+        numbers.push_back(entry);
+    }
+    return numbers;
+}
+
+inline int BingoApi::AddWinnings(int winnings, const WonLine& line) {
+    return int(std::clamp<int64_t>(int64_t(winnings) + line.wonAmount, INT_MIN, INT_MAX));
+}
 
 }  // namespace Bingo

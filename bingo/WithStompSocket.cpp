@@ -146,31 +146,39 @@ bool Deliver(const std::string& kind, const std::string& body, std::string& mail
 }  // namespace
 
 void WithStompSocket::Receive(const std::string& text) {
+    auto* api = BingoApi::instance;
+    if (!api) return Receive(text, nullptr);
+    const Mailboxes to{api->gameDataString,     api->numberString, api->oldNumbers,
+                       api->crossOutNumber,     api->wonLine,      api->cardErrorString,
+                       BingoApi::SocketGameOver};
+    Receive(text, &to);
+}
+
+void WithStompSocket::Receive(const std::string& text, const Mailboxes* to) {
     StompMessage frame = serializer.Deserialize(text);
     if (frame.Command != StompFrame::MESSAGE) {
         Log::Warning("Channel frame " + frame.Command.substr(0, 32) + " ignored");
         return;
     }
     const std::string kind = frame["message-type"];
-    auto* api = BingoApi::instance;
-    if (!api) {
+    if (!to) {
         Log::Warning("Channel message " + kind.substr(0, 32) + " with no bingo screen; dropped");
         return;
     }
     if (kind == "Cards")
-        Deliver<GameField>(kind, frame.Body, api->gameDataString);
+        Deliver<GameField>(kind, frame.Body, to->cards);
     else if (kind == "Number")
-        Deliver<NumberWithIndex>(kind, frame.Body, api->numberString);
+        Deliver<NumberWithIndex>(kind, frame.Body, to->number);
     else if (kind == "OldNumbers")
-        Deliver<OldNumbers>(kind, frame.Body, api->oldNumbers);
+        Deliver<OldNumbers>(kind, frame.Body, to->oldNumbers);
     else if (kind == "CrossOut")
-        Deliver<NumberWithPositionAndState>(kind, frame.Body, api->crossOutNumber);
+        Deliver<NumberWithPositionAndState>(kind, frame.Body, to->crossOut);
     else if (kind == "WonLine")
-        Deliver<WonLine>(kind, frame.Body, api->wonLine);
+        Deliver<WonLine>(kind, frame.Body, to->wonLine);
     else if (kind == "CardError")
-        Deliver<CardError>(kind, frame.Body, api->cardErrorString);
+        Deliver<CardError>(kind, frame.Body, to->cardError);
     else if (kind == "GameOver")
-        BingoApi::SocketGameOver = true;
+        to->gameOver = true;
     else
         Log::Warning("Channel message of unknown kind " + kind.substr(0, 32) + " dropped");
 }

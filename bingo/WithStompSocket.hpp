@@ -63,6 +63,20 @@ public:
     // record fills its mailbox; anything else is logged once and dropped.
     static void Receive(const std::string& text);
 
+    // The inbound mailboxes Receive fills: the session client's while a bingo
+    // screen is open.
+    struct Mailboxes {
+        std::string& cards;
+        std::string& number;
+        std::string& oldNumbers;
+        std::string& crossOut;
+        std::string& wonLine;
+        std::string& cardError;
+        bool& gameOver;
+    };
+    // Receive's routing into `to`; null is no bingo screen.
+    static void Receive(const std::string& text, const Mailboxes* to);
+
     // Points the session client's channel hooks at these operations.
     static void InstallHooks();
 

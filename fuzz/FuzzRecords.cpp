@@ -1,11 +1,18 @@
-// Every wire record through the reader the program uses (engine::json::Parse):
-// the first byte picks the record, the rest is the text. A record that reads
-// must write back to a text that reads again as the same record.
+// Every wire record through the reader the program uses (engine::json::Parse),
+// then the bare numbers the client reads (the gym's training time, the daily
+// spin's seconds, a level-up notice's level) through their readers and what the
+// program computes from them: the
+// first byte picks the reader, the rest is the text. A record that reads must
+// write back to a text that reads again as the same record.
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <string_view>
 
 #include "engine/core/Json.hpp"
+#include "gym/GymRecords.hpp"
+#include "rewards/RewardsRecords.hpp"
 #include "wire/Bingo.hpp"
 #include "wire/Bonus.hpp"
 #include "wire/Gym.hpp"
@@ -49,11 +56,42 @@ using AllRecords =
           SlotMachine::ItemWithPosition, SlotMachine::CombinationsInfo, SlotMachine::GameData,
           SlotMachine::ItemAmount, SlotMachine::Amounts>;
 
+// Training times a catalogue may hold, the range's ends among them.
+constexpr int kTrainingTimes[] = {0, 1, 40000, INT_MAX, -1, INT_MIN};
+// The daily spin's period in seconds.
+constexpr int64_t kDaySeconds = 24 * 60 * 60;
+
+void TrainingTime(std::string_view text) {
+    auto elapsed = Gym::ReadElapsedMs(text);
+    if (!elapsed) return;
+    for (int trainingTime : kTrainingTimes) {
+        auto left = Gym::TrainingLeftMs(trainingTime, *elapsed);
+        if (left && *left < 0) std::abort();
+    }
+}
+
+void DailySpinTime(std::string_view text) {
+    auto seconds = Rewards::ReadWholeNumber(text);
+    if (!seconds) return;
+    (void)Rewards::FormatTimeSpan(Rewards::SecondsLeft(kDaySeconds, *seconds));
+}
+
+void NoticeLevel(std::string_view text) {
+    (void)Gym::ReadNoticeLevel(text);
+}
+
+constexpr void (*kBareNumbers[])(std::string_view) = {TrainingTime, DailySpinTime, NoticeLevel};
+constexpr size_t kReaders = AllRecords::kCount + std::size(kBareNumbers);
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
-    AllRecords::Read(data[0] % AllRecords::kCount, text);
+    size_t pick = data[0] % kReaders;
+    if (pick < AllRecords::kCount)
+        AllRecords::Read(pick, text);
+    else
+        kBareNumbers[pick - AllRecords::kCount](text);
     return 0;
 }

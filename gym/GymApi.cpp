@@ -497,14 +497,15 @@ engine::Routine GymApi::IE_GetTime() {
     }
     HideGyms();
     const Equipment current = *UserEquipments->currentEquipment;
-    if (current.trainingTime < *elapsed) {
+    const auto left = Gym::TrainingLeftMs(current.trainingTime, *elapsed);
+    if (!left) {
         StartRoutine(IE_FinishTraining());
         ShowTimerPanel(false);
         ShowGym(0);
         co_return;
     }
     ShowTimerPanel(true);
-    SetTimer(current.trainingTime - *elapsed);
+    SetTimer(*left);
     RestartClock();
     int index = GetTrainIndexByName(current.name);
     if (index == -1) {

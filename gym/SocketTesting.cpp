@@ -1,10 +1,9 @@
 #include "gym/SocketTesting.hpp"
 
-#include <charconv>
-
 #include "app/JSonWorker.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/net/StompFrame.hpp"
+#include "gym/GymRecords.hpp"
 #include "gym/MessagesHolder.hpp"
 #include "gym/SocketMessages.hpp"
 
@@ -20,17 +19,8 @@ bool SocketTesting::ReadLevelUpNotice(std::string_view notice) {
     if (notice.find(mark) == std::string_view::npos) return false;
     engine::Log::Info(std::string(notice));
     std::string_view rest = notice.size() > mark.size() ? notice.substr(mark.size()) : "";
-    size_t first = rest.find_first_not_of(" \t");
-    size_t last = rest.find_last_not_of(" \t\r\n");
-    int level = 0;
-    bool read = false;
-    if (first != std::string_view::npos) {
-        const char* end = rest.data() + last + 1;
-        auto [stop, ec] = std::from_chars(rest.data() + first, end, level);
-        read = ec == std::errc() && stop == end;
-    }
-    if (read) {
-        MessagesHolder::LevelUpFromNotice(level);
+    if (auto level = Gym::ReadNoticeLevel(rest)) {
+        MessagesHolder::LevelUpFromNotice(*level);
     } else {
         // An unread level shows the banner as it stands and pays nothing.
         engine::Log::Error("Can't read the level of: " + std::string(notice));

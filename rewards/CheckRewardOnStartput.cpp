@@ -108,7 +108,7 @@ engine::Routine CheckRewardOnStartput::GetTimeForDailySpin() {
                        app::ForLog(request.Text()));
             co_return;
         }
-        timeLeft = kDaySeconds - *seconds;
+        timeLeft = Rewards::SecondsLeft(kDaySeconds, *seconds);
         timeStart = engine::Time::GameTime();
         // A full day since the last spin is the server saying a spin is due.
         if (timeLeft <= 0) {

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <charconv>
+#include <limits>
 
 #include "engine/core/Json.hpp"
 
@@ -35,6 +36,14 @@ std::optional<int64_t> ReadWholeNumber(std::string_view text) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
     return value;
+}
+
+int64_t SecondsLeft(int64_t period, int64_t since) {
+    int64_t left = 0;
+    if (__builtin_sub_overflow(period, since, &left))
+        return since < 0 ? std::numeric_limits<int64_t>::max()
+                         : std::numeric_limits<int64_t>::min();
+    return left;
 }
 
 std::string FormatTimeSpan(int64_t seconds) {

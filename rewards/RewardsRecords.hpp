@@ -21,6 +21,9 @@ std::optional<GradualAwardInfo> ReadGradualAwardInfo(std::string_view text);
 std::string WriteAwardForRequest(const AwardForRequest& body);
 // A whole number (seconds, coins), blanks around it allowed; nothing otherwise.
 std::optional<int64_t> ReadWholeNumber(std::string_view text);
+// The seconds left of `period` once `since` seconds have passed, capped at the
+// int64_t range; 0 or less when it is over.
+int64_t SecondsLeft(int64_t period, int64_t since);
 
 // The standard time-span text of whole seconds: "hh:mm:ss", with "d." in
 // front from a day up (86400 is "1.00:00:00") and "-" when negative.

@@ -3,6 +3,7 @@
 // what a channel receiver leaves in the inbound mailboxes.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -176,6 +177,28 @@ TEST_F(Session, WonLinesAddToTheWinAndUnreadableOnesAreDropped) {
     }
     EXPECT_EQ(Controller::WinMoney, 50);
     EXPECT_EQ(log.Count("Can't parse wonline", engine::LogLevel::Error), 2);
+}
+
+TEST_F(Session, WinningsBeyondTheirRangeStopAtItsEnds) {
+    Open();
+    Initialize();
+    struct Case {
+        int before;
+        const char* line;
+        int after;
+    };
+    const Case cases[] = {
+        {INT_MAX, R"({"wonAmount":1})", INT_MAX},
+        {1, R"({"wonAmount":2147483647})", INT_MAX},
+        {INT_MIN, R"({"wonAmount":-1})", INT_MIN},
+        {INT_MAX, R"({"wonAmount":-2147483648})", -1},
+    };
+    for (const auto& c : cases) {
+        Controller::WinMoney = c.before;
+        Api().wonLine = c.line;
+        Step(2);
+        EXPECT_EQ(Controller::WinMoney, c.after) << c.before << " + " << c.line;
+    }
 }
 
 TEST_F(Session, AConfirmedCrossOutCrossesThatCardAndBadOnesAreLoggedAndDropped) {

@@ -155,7 +155,12 @@ TEST_F(WheelSpin, TheButtonCountsDownTheRestOfTheDay) {
         const char* answer;
         const char* label;
     };
-    const Case cases[] = {{"3600", "23:00:00"}, {"0", "1.00:00:00"}, {" 86399\n", "00:00:01"}};
+    const Case cases[] = {
+        {"3600", "23:00:00"},
+        {"0", "1.00:00:00"},
+        {" 86399\n", "00:00:01"},
+        // The rest of the day past the counter's range: capped, the button stays shut.
+        {"-9223372036854775808", "106751991167300.15:30:07"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answer);
         server.Route("GET", wire::kDailyTime, FixtureAnswer{.body = c.answer});

@@ -1,6 +1,9 @@
 #ifdef WIRE_HAS_GYM
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <optional>
+
 #include "engine/core/Json.hpp"
 #include "gym/GymRecords.hpp"
 #include "server/Gym.hpp"
@@ -46,6 +49,27 @@ TEST(GymWire, TheClientReadsTheFinishTheTimeAndARefusal) {
     ASSERT_TRUE(refusal);
     EXPECT_EQ(refusal->status, 409);
     EXPECT_EQ(refusal->message, "No");
+}
+
+TEST(GymWire, TheTimeLeftOfATrainingFitsItsTimer) {
+    struct Case {
+        int trainingTime;
+        int elapsed;
+        std::optional<int> left;
+    };
+    const Case cases[] = {
+        {60'000, 1'000, 59'000},
+        {60'000, 60'000, 0},
+        {60'000, 60'001, std::nullopt},
+        {INT_MIN, 0, std::nullopt},
+        // Negative elapsed times: the rest is capped at the timer's range.
+        {INT_MAX, -4, INT_MAX},
+        {60'000, INT_MIN, INT_MAX},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Gym::TrainingLeftMs(c.trainingTime, c.elapsed), c.left)
+            << c.trainingTime << " - " << c.elapsed;
+    }
 }
 
 }  // namespace
