@@ -31,21 +31,25 @@ void AddAccountRoutes(Router& router, Services& services) {
     router.Post(wire::kTokenGuest, [&services](const httplib::Request& req,
                                                httplib::Response& res) {
         int64_t now = services.NowMs();
-        if (!services.guestSignUps.Allow(req.remote_addr, now)) {
-            int64_t waitSeconds = (services.guestSignUps.WaitMs(req.remote_addr, now) + 999) / 1000;
-            res.set_header("Retry-After", std::to_string(waitSeconds));
+        Account account =
+            services.WithNameRng([&](Rng& rng) { return services.accounts.NewGuest(rng, now); });
+        IssuedToken token = services.accounts.IssueToken(now);
+        std::optional<int64_t> waitMs;
+        services.store.Write([&](Store::Tx& tx) {
+            if (!services.guestSignUps.Allow(tx, req.remote_addr, now)) {
+                waitMs = services.guestSignUps.WaitMs(tx, req.remote_addr, now);
+                return;
+            }
+            tx.InsertAccount(account);
+            tx.InsertToken(token, account.id, now);
+        });
+        if (waitMs) {
+            res.set_header("Retry-After", std::to_string((*waitMs + 999) / 1000));
             http::SendError(res, 429, "too_many_requests",
                             "This address made the most guest accounts allowed for now.",
                             "Too many new accounts from here. Please try again later.");
             return;
         }
-        Account account =
-            services.WithNameRng([&](Rng& rng) { return services.accounts.NewGuest(rng, now); });
-        IssuedToken token = services.accounts.IssueToken(now);
-        services.store.Write([&](Store::Tx& tx) {
-            tx.InsertAccount(account);
-            tx.InsertToken(token, account.id, now);
-        });
         SendToken(res, token);
     });
 

@@ -89,7 +89,7 @@ void SetAvailable(Services& services, const httplib::Request& req, httplib::Resp
 }  // namespace
 
 void AddBonusRoutes(Router& router, Services& services) {
-    Bonus rules;
+    Bonus rules(services.config.bonus);
     router.Put(wire::kBonus,
                [&services, rules](const httplib::Request& req, httplib::Response& res) {
                    StartGame(services, rules, req, res);

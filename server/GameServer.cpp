@@ -4,6 +4,7 @@
 
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
@@ -27,6 +28,7 @@ thread_local std::optional<std::chrono::steady_clock::time_point> requestStart;
 
 std::string ValidateConfig(const ServerConfig& c) {
     if (c.port < 0 || c.port > 65535) return "port must be from 0 to 65535";
+    if (c.dbPool < 1) return "the database pool must be at least 1 connection";
     if (c.workerThreads < 1) return "the worker threads must be at least 1";
     if (c.keepAliveTimeout.count() < 1 || c.readTimeout.count() < 1) {
         return "the keep-alive and read time-outs must be at least 1 second";
@@ -121,6 +123,9 @@ struct GameServer::Impl {
                 what = e.what();
             } catch (...) {
             }
+            // One line per fault, whatever the text: a database's reasons come on several.
+            std::replace_if(
+                what.begin(), what.end(), [](char c) { return c == '\n' || c == '\t'; }, ' ');
             fmt::print(stderr, "casino-server: fault in {} {}: {}\n", req.method, req.path, what);
             http::SendStatusError(res, 500);
         });
@@ -187,8 +192,10 @@ bool GameServer::Start(std::string* error) {
         }
     }
     std::string reason;
-    s.store = Store::Open(path, &reason);
-    if (!s.store) return fail(fmt::format("cannot open database {}: {}", path, reason));
+    s.store = Store::Open(path, &reason, s.config.dbPool);
+    if (!s.store) {
+        return fail(fmt::format("cannot open database {}: {}", Store::Describe(path), reason));
+    }
     s.services = std::make_unique<Services>(s.config, *s.store);
     s.http = std::make_unique<httplib::Server>();
     // httplib's default adds SO_REUSEPORT, which would let a second server share the port.

@@ -12,12 +12,18 @@
 #include <optional>
 #include <string>
 
+#include "server/Bonus.hpp"
+#include "server/Slots.hpp"
+
 namespace server {
 
 struct ServerConfig {
     std::string bind = "127.0.0.1";
-    int port = 0;                  // 0 = a free port
-    std::string dbPath;            // empty = DefaultDatabasePath(); ":memory:" for tests
+    int port = 0;  // 0 = a free port
+    // An SQLite file (empty = DefaultDatabasePath(); ":memory:" for tests) or a
+    // postgresql://user@host:port/db URL, for several instances over one database.
+    std::string dbPath;
+    int dbPool = 8;                // PostgreSQL connections of this instance
     std::optional<uint64_t> seed;  // reproducible games
     // PUT /api/test/user sets balances; 404 when off, and to peers not on this machine.
     bool testAdmin = false;
@@ -40,6 +46,8 @@ struct ServerConfig {
     std::chrono::milliseconds guestSignUpWindow = std::chrono::minutes(10);
     int boardTopSize = 100;
     int boardCallerCap = 1000;
+    SlotSettings slots;
+    BonusSettings bonus;
 
     // Decides whether a play token proves ownership of the account `username`.
     // Empty: play-token login is refused.

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "engine/core/Json.hpp"
-#include "server/Store.hpp"
+#include "server/store/Store.hpp"
 
 namespace server {
 

@@ -13,7 +13,7 @@
 #include "server/Rng.hpp"
 #include "server/Scoreboard.hpp"
 #include "server/SignUpLimit.hpp"
-#include "server/Store.hpp"
+#include "server/store/Store.hpp"
 
 namespace server {
 
@@ -25,7 +25,7 @@ public:
     Store& store;
     const Accounts accounts;
     const Scoreboard scoreboard;
-    SignUpLimit guestSignUps;
+    const SignUpLimit guestSignUps;
 
     int64_t NowMs() const;
 

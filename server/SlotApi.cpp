@@ -19,12 +19,6 @@ namespace {
 
 constexpr const char* kStateName = "slots";
 
-// Until the settings travel in ServerConfig, every server plays the default machine.
-const SlotSettings& Settings() {
-    static const SlotSettings settings;
-    return settings;
-}
-
 void SendRefusal(httplib::Response& res, const SlotCheck& check) {
     switch (check.refusal) {
         case SlotRefusal::MaxCalories:
@@ -53,10 +47,11 @@ void Spin(Services& services, const httplib::Request& req, httplib::Response& re
         caller = services.Caller(tx, req);
         if (!caller) return;
         auto state = LoadGameState<SlotState>(tx, caller->id, kStateName);
-        check = Slots::Check(bet, caller->info, state, Settings());
+        check = Slots::Check(bet, caller->info, state, services.config.slots);
         if (check.refusal != SlotRefusal::None) return;
         SlotStops stops = services.WithRng(Slots::Draw);
-        answer = Slots::Settle(*caller, state, check, Slots::WindowAt(stops), Settings());
+        answer =
+            Slots::Settle(*caller, state, check, Slots::WindowAt(stops), services.config.slots);
         tx.UpdateAccount(*caller);
         SaveGameState(tx, caller->id, kStateName, state);
     });
@@ -72,7 +67,8 @@ void ItemsInfo(Services& services, const httplib::Request& req, httplib::Respons
     std::optional<Account> caller;
     services.store.Read([&](Store::Tx& tx) { caller = services.Caller(tx, req); });
     if (!caller) return SendUnauthorized(res);
-    http::SendJson(res, 200, Slots::ToJson(Slots::AmountsAt(caller->info.lastBet, Settings())));
+    http::SendJson(res, 200,
+                   Slots::ToJson(Slots::AmountsAt(caller->info.lastBet, services.config.slots)));
 }
 
 }  // namespace

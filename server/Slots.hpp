@@ -33,7 +33,7 @@ struct SlotSettings {
     int coinsPerLevelPoint = 4;
     int levelStep = 300;  // level L needs L × levelStep points and pays (L + 1) × levelStep
     // Bonus progress per paid spin, and the mark that opens the bonus game.
-    bool bonusProgress = false;
+    bool bonusProgress = true;
     int bonusStep = 4;
     int bonusTarget = 100;
 };

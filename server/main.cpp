@@ -11,12 +11,18 @@
 
 int main(int argc, char** argv) {
     server::ServerConfig config;
-    CLI::App app{"casino-server: the reference game server of casino (HTTP + JSON, SQLite)."};
+    CLI::App app{
+        "casino-server: the reference game server of casino (HTTP + JSON; SQLite, or "
+        "PostgreSQL for several instances over one database)."};
     app.add_option("--port", config.port, "Port to listen on; 0 picks a free one and prints it")
         ->capture_default_str();
     app.add_option("--bind", config.bind, "Address to listen on")->capture_default_str();
-    app.add_option("--db", config.dbPath, "Database file")
+    app.add_option("--db", config.dbPath,
+                   "Database: an SQLite file, or postgresql://user@host:port/db")
         ->default_str(server::DefaultDatabasePath());
+    app.add_option("--db-pool", config.dbPool,
+                   "PostgreSQL connections of this instance (requests on the database at once)")
+        ->capture_default_str();
     uint64_t seed = 0;
     auto* seedOption =
         app.add_option("--seed", seed, "Seed of the game generator, for reproducible games");

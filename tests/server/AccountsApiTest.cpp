@@ -2,6 +2,7 @@
 #include <regex>
 
 #include "server/SignUpLimit.hpp"
+#include "server/store/Store.hpp"
 #include "tests/server/ServerTestSupport.hpp"
 
 namespace server::testing {
@@ -34,7 +35,7 @@ const std::vector<std::string> kUserInfoKeys = {"username",
 
 using AccountsApi = ServerTest;
 
-TEST_F(AccountsApi, GuestTokenAndUserRecordRoundTrip) {
+TEST_P(AccountsApi, GuestTokenAndUserRecordRoundTrip) {
     auto answer = api_->Post("/api/token/guest", "asfas", {}, "application/x-www-form-urlencoded");
     ASSERT_EQ(answer.status, 200) << answer.body;
     Json token = answer.json();
@@ -63,7 +64,7 @@ TEST_F(AccountsApi, GuestTokenAndUserRecordRoundTrip) {
     EXPECT_NE(UsernameOf(api_->Guest()), username);
 }
 
-TEST_F(AccountsApi, LoginByIdGivesANewTokenForTheSameAccount) {
+TEST_P(AccountsApi, LoginByIdGivesANewTokenForTheSameAccount) {
     std::string first = api_->Guest();
     std::string username = UsernameOf(first);
 
@@ -75,7 +76,7 @@ TEST_F(AccountsApi, LoginByIdGivesANewTokenForTheSameAccount) {
     EXPECT_EQ(api_->Info(first).status, 200);  // the earlier token stays valid
 }
 
-TEST_F(AccountsApi, LoginWithUnknownOrEmptyIdIsAnErrorRecord) {
+TEST_P(AccountsApi, LoginWithUnknownOrEmptyIdIsAnErrorRecord) {
     api_->Guest();
     for (std::string path : {"/api/token/create?username=nobody-here",
                              "/api/token/create?username=", "/api/token/create"}) {
@@ -90,7 +91,7 @@ TEST_F(AccountsApi, LoginWithUnknownOrEmptyIdIsAnErrorRecord) {
     }
 }
 
-TEST_F(AccountsApi, UserRecordRefusesEveryTokenThatIsNotAValidOne) {
+TEST_P(AccountsApi, UserRecordRefusesEveryTokenThatIsNotAValidOne) {
     std::string token = api_->Guest();
 
     // A token of another server's database is as unknown as a made-up one.
@@ -117,7 +118,7 @@ TEST_F(AccountsApi, UserRecordRefusesEveryTokenThatIsNotAValidOne) {
     }
 }
 
-TEST_F(AccountsApi, SchemeIsMatchedInAnyCase) {
+TEST_P(AccountsApi, SchemeIsMatchedInAnyCase) {
     std::string token = api_->Guest();
     for (std::string scheme : {"bearer ", "Bearer ", "BEARER ", "bEaReR\t"}) {
         EXPECT_EQ(api_->Get("/api/users/info", {{"Authorization", scheme + token}}).status, 200)
@@ -125,7 +126,7 @@ TEST_F(AccountsApi, SchemeIsMatchedInAnyCase) {
     }
 }
 
-TEST_F(AccountsApi, TokensExpireAfterTheirLifetime) {
+TEST_P(AccountsApi, TokensExpireAfterTheirLifetime) {
     std::string token = api_->Guest();
     std::string username = UsernameOf(token);
     AdvanceClock(std::chrono::hours(24 * 30) - std::chrono::minutes(1));
@@ -138,7 +139,7 @@ TEST_F(AccountsApi, TokensExpireAfterTheirLifetime) {
     EXPECT_EQ(UsernameOf(login.json()["access_token"]), username);
 }
 
-TEST_F(AccountsApi, PlayTokenLoginIsRefusedWithoutAVerifier) {
+TEST_P(AccountsApi, PlayTokenLoginIsRefusedWithoutAVerifier) {
     std::string username = UsernameOf(api_->Guest());
     Json body = {{"playToken", "some-play-token"}, {"username", username}};
     auto answer = api_->Post("/api/token/create", body.dump());
@@ -147,7 +148,9 @@ TEST_F(AccountsApi, PlayTokenLoginIsRefusedWithoutAVerifier) {
     EXPECT_FALSE(answer.json().contains("access_token"));
 }
 
-TEST(PlayTokenLogin, AVerifiedPlayTokenLogsInItsAccountOnly) {
+using PlayTokenLogin = BackendTest;
+
+TEST_P(PlayTokenLogin, AVerifiedPlayTokenLogsInItsAccountOnly) {
     ServerConfig config = TestConfig(nullptr);
     config.playTokenVerifier = [](const std::string& playToken, const std::string&) {
         return playToken == "proof";
@@ -176,17 +179,27 @@ TEST(PlayTokenLogin, AVerifiedPlayTokenLogsInItsAccountOnly) {
     }
 }
 
-TEST(GuestSignUps, OneAddressMakesAtMostTheLimitPerWindow) {
+using GuestSignUps = BackendTest;
+
+TEST_P(GuestSignUps, OneAddressMakesAtMostTheLimitPerWindow) {
     std::atomic<int64_t> offsetMs{0};
     ServerConfig config = TestConfig(&offsetMs);
     config.guestSignUpsPerAddress = 3;
     config.guestSignUpWindow = std::chrono::minutes(10);
+    // Two servers over one database count one limit: sign-ups alternate between them.
+    config.dbPath = LastingDatabase();
     GameServer server(config);
     ASSERT_TRUE(server.Start());
+    GameServer other(config);
+    ASSERT_TRUE(other.Start());
     ApiClient api(server.Port());
+    ApiClient otherApi(other.Port());
     std::string token;
-    for (int i = 0; i < 3; ++i) token = api.Guest();
-    auto refused = api.Post("/api/token/guest", "asfas", {}, "application/x-www-form-urlencoded");
+    for (int i = 0; i < 3; ++i) token = (i % 2 == 0 ? api : otherApi).Guest();
+    EXPECT_EQ(api.Post("/api/token/guest", "asfas", {}, "application/x-www-form-urlencoded").status,
+              429);
+    auto refused =
+        otherApi.Post("/api/token/guest", "asfas", {}, "application/x-www-form-urlencoded");
     EXPECT_EQ(refused.status, 429);
     EXPECT_EQ(refused.json()["error"], "too_many_requests");
     EXPECT_EQ(refused.json()["status"], 429);
@@ -197,22 +210,39 @@ TEST(GuestSignUps, OneAddressMakesAtMostTheLimitPerWindow) {
     api.Guest();
 }
 
-TEST(GuestSignUps, TheWindowIsPerAddressAndZeroIsNoLimit) {
+TEST_P(GuestSignUps, TheWindowIsPerAddressAndZeroIsNoLimit) {
+    std::string error;
+    auto store = Store::Open(NewDatabase(), &error);
+    ASSERT_TRUE(store) << error;
+    auto allow = [&](const SignUpLimit& limit, const std::string& address, int64_t nowMs) {
+        bool allowed = false;
+        store->Write([&](Store::Tx& tx) { allowed = limit.Allow(tx, address, nowMs); });
+        return allowed;
+    };
+    auto waitMs = [&](const SignUpLimit& limit, const std::string& address, int64_t nowMs) {
+        int64_t wait = -1;
+        store->Read([&](Store::Tx& tx) { wait = limit.WaitMs(tx, address, nowMs); });
+        return wait;
+    };
     SignUpLimit limit(2, std::chrono::seconds(60));
-    EXPECT_TRUE(limit.Allow("10.0.0.1", 0));
-    EXPECT_TRUE(limit.Allow("10.0.0.1", 1000));
-    EXPECT_FALSE(limit.Allow("10.0.0.1", 2000));
-    EXPECT_EQ(limit.WaitMs("10.0.0.1", 2000), 58000);
-    EXPECT_TRUE(limit.Allow("10.0.0.2", 2000));
-    EXPECT_FALSE(limit.Allow("10.0.0.1", 59999));
-    EXPECT_TRUE(limit.Allow("10.0.0.1", 60000));
-    EXPECT_EQ(limit.WaitMs("10.0.0.1", 60000), 0);
+    EXPECT_TRUE(allow(limit, "10.0.0.1", 0));
+    EXPECT_TRUE(allow(limit, "10.0.0.1", 1000));
+    EXPECT_FALSE(allow(limit, "10.0.0.1", 2000));
+    EXPECT_EQ(waitMs(limit, "10.0.0.1", 2000), 58000);
+    EXPECT_TRUE(allow(limit, "10.0.0.2", 2000));
+    EXPECT_FALSE(allow(limit, "10.0.0.1", 59999));
+    EXPECT_TRUE(allow(limit, "10.0.0.1", 60000));
+    EXPECT_EQ(waitMs(limit, "10.0.0.1", 60000), 0);
+    // An address whose window ended long ago starts afresh, after its row was dropped.
+    EXPECT_TRUE(allow(limit, "10.0.0.2", 500000));
+    EXPECT_TRUE(allow(limit, "10.0.0.2", 500001));
+    EXPECT_FALSE(allow(limit, "10.0.0.2", 500002));
 
     SignUpLimit none(0, std::chrono::seconds(60));
-    for (int i = 0; i < 100; ++i) EXPECT_TRUE(none.Allow("10.0.0.1", i));
+    for (int i = 0; i < 100; ++i) EXPECT_TRUE(allow(none, "10.0.0.1", i));
 }
 
-TEST_F(AccountsApi, StatisticsCountVisitsPerGameAndRefuseOtherNames) {
+TEST_P(AccountsApi, StatisticsCountVisitsPerGameAndRefuseOtherNames) {
     std::string token = api_->Guest();
     EXPECT_EQ(api_->Visit(token, "slots").json()["visits"], 1);
     EXPECT_EQ(api_->Visit(token, "slots").json()["visits"], 2);
@@ -231,7 +261,7 @@ TEST_F(AccountsApi, StatisticsCountVisitsPerGameAndRefuseOtherNames) {
     EXPECT_EQ(api_->Put("/api/statistics/update?name=slots", "1").status, 401);
 }
 
-TEST_F(AccountsApi, AdRewardIsCreditedAtMostOncePerInterval) {
+TEST_P(AccountsApi, AdRewardIsCreditedAtMostOncePerInterval) {
     std::string token = api_->Guest();
     auto first = api_->AdCredit(token);
     ASSERT_EQ(first.status, 200) << first.body;
@@ -253,7 +283,9 @@ TEST_F(AccountsApi, AdRewardIsCreditedAtMostOncePerInterval) {
     EXPECT_EQ(api_->AdCredit("not-a-token").status, 401);
 }
 
-TEST(TestAdmin, SetsBalancesOnlyWhenSwitchedOn) {
+using TestAdmin = BackendTest;
+
+TEST_P(TestAdmin, SetsBalancesOnlyWhenSwitchedOn) {
     GameServer off(TestConfig(nullptr));
     ASSERT_TRUE(off.Start());
     ApiClient offApi(off.Port());
@@ -291,6 +323,11 @@ TEST(TestAdmin, SetsBalancesOnlyWhenSwitchedOn) {
     EXPECT_FALSE(on.SetUserBalances("nobody", 1, 1));
     EXPECT_FALSE(on.SetUserBalances(user, -5, std::nullopt));
 }
+
+SERVER_TEST_ON_BOTH_BACKENDS(AccountsApi);
+SERVER_TEST_ON_BOTH_BACKENDS(PlayTokenLogin);
+SERVER_TEST_ON_BOTH_BACKENDS(GuestSignUps);
+SERVER_TEST_ON_BOTH_BACKENDS(TestAdmin);
 
 }  // namespace
 }  // namespace server::testing

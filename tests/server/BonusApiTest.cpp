@@ -99,7 +99,9 @@ TEST(BonusRules, ReadsOnlyAWholeNumberOfMeals) {
 class BonusApi : public server::testing::ServerTest {
 protected:
     void SetUp() override {
-        auto config = server::testing::TestConfig(&clockOffsetMs_);
+        BackendTest::SetUp();
+        if (IsSkipped()) return;
+        auto config = TestConfig(&clockOffsetMs_);
         config.testAdmin = true;
         StartServer(config);
         token = api_->Guest();
@@ -126,7 +128,7 @@ protected:
     std::string username;
 };
 
-TEST_F(BonusApi, AStartWithoutAvailabilityOpensNothingButStillAnswers) {
+TEST_P(BonusApi, AStartWithoutAvailabilityOpensNothingButStillAnswers) {
     auto start = StartGame(token);
     ASSERT_EQ(start.status, 200) << start.body;
     EXPECT_EQ(start.json().value("opened", true), false);
@@ -134,7 +136,7 @@ TEST_F(BonusApi, AStartWithoutAvailabilityOpensNothingButStillAnswers) {
     EXPECT_EQ(Calories(), 0);
 }
 
-TEST_F(BonusApi, AnOpenGameCreditsTenKcalAMealOnceAndARetryOfItCreditsNothing) {
+TEST_P(BonusApi, AnOpenGameCreditsTenKcalAMealOnceAndARetryOfItCreditsNothing) {
     MakeAvailable();
     auto start = StartGame(token);
     ASSERT_EQ(start.status, 200);
@@ -157,7 +159,7 @@ TEST_F(BonusApi, AnOpenGameCreditsTenKcalAMealOnceAndARetryOfItCreditsNothing) {
     EXPECT_EQ(Calories(), 240);
 }
 
-TEST_F(BonusApi, ANewerStartReplacesTheOpenGame) {
+TEST_P(BonusApi, ANewerStartReplacesTheOpenGame) {
     MakeAvailable();
     StartGame(token);
     MakeAvailable();
@@ -167,7 +169,7 @@ TEST_F(BonusApi, ANewerStartReplacesTheOpenGame) {
     EXPECT_EQ(Calories(), 30);
 }
 
-TEST_F(BonusApi, AForgedScoreGetsTheCapAndTheBalanceMayPassTheMaximum) {
+TEST_P(BonusApi, AForgedScoreGetsTheCapAndTheBalanceMayPassTheMaximum) {
     ASSERT_TRUE(server_->SetUserBalances(username, std::nullopt, 1995));
     MakeAvailable();
     StartGame(token);
@@ -175,7 +177,7 @@ TEST_F(BonusApi, AForgedScoreGetsTheCapAndTheBalanceMayPassTheMaximum) {
     EXPECT_EQ(Calories(), 1995 + 6000);
 }
 
-TEST_F(BonusApi, BadBodiesAre400AndLeaveTheGameOpen) {
+TEST_P(BonusApi, BadBodiesAre400AndLeaveTheGameOpen) {
     MakeAvailable();
     StartGame(token);
     for (const char* body : {"", "null", "\"12\"", "[12]", R"({"calories":"12"})",
@@ -189,7 +191,7 @@ TEST_F(BonusApi, BadBodiesAre400AndLeaveTheGameOpen) {
     EXPECT_EQ(Calories(), 0);
 }
 
-TEST_F(BonusApi, BothRequestsNeedAValidToken) {
+TEST_P(BonusApi, BothRequestsNeedAValidToken) {
     MakeAvailable();
     for (const std::string& bearer : {std::string(), std::string("not-a-token")}) {
         EXPECT_EQ(StartGame(bearer).status, 401);
@@ -199,7 +201,7 @@ TEST_F(BonusApi, BothRequestsNeedAValidToken) {
     EXPECT_EQ(Info().value("bonusGameAvailable", false), true);
 }
 
-TEST_F(BonusApi, SimultaneousResultsOfOneGameCreditItOnce) {
+TEST_P(BonusApi, SimultaneousResultsOfOneGameCreditItOnce) {
     MakeAvailable();
     StartGame(token);
     constexpr int kThreads = 8;
@@ -229,11 +231,13 @@ TEST_F(BonusApi, SimultaneousResultsOfOneGameCreditItOnce) {
     }
 }
 
-TEST_F(BonusApi, TheTestSwitchNamesAnAccountAndAValue) {
+TEST_P(BonusApi, TheTestSwitchNamesAnAccountAndAValue) {
     EXPECT_EQ(api_->Put("/api/test/bonus?username=nobody&bonusGameAvailable=true", "").status, 404);
     EXPECT_EQ(
         api_->Put("/api/test/bonus?username=" + username + "&bonusGameAvailable=1", "").status,
         400);
 }
+
+SERVER_TEST_ON_BOTH_BACKENDS(BonusApi);
 
 }  // namespace

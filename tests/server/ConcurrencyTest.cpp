@@ -17,12 +17,19 @@ struct Tally {
     int failures = 0;
 };
 
-TEST(ServerConcurrency, MixedRequestsFromSixteenThreadsAreAllBookedOnce) {
+using ServerConcurrency = BackendTest;
+
+// Two servers over one database, as instances behind a load balancer: each thread talks
+// to one of them, and threads of one account to both.
+TEST_P(ServerConcurrency, MixedRequestsFromSixteenThreadsOverTwoServersAreAllBookedOnce) {
     ServerConfig config = TestConfig(nullptr);
+    config.dbPath = LastingDatabase();
     config.adRewardInterval = std::chrono::milliseconds(0);  // every credit pays
     config.startingBalance = 0;
     GameServer server(config);
     ASSERT_TRUE(server.Start());
+    GameServer second(config);
+    ASSERT_TRUE(second.Start());
 
     std::vector<std::string> tokens;
     std::vector<std::string> usernames;
@@ -36,7 +43,7 @@ TEST(ServerConcurrency, MixedRequestsFromSixteenThreadsAreAllBookedOnce) {
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&, t] {
-            ApiClient api(server.Port());
+            ApiClient api((t / kAccounts) % 2 == 0 ? server.Port() : second.Port());
             std::mt19937 pick(t);
             const std::string& token = tokens[t % kAccounts];
             Tally& tally = tallies[t];
@@ -92,7 +99,7 @@ TEST(ServerConcurrency, MixedRequestsFromSixteenThreadsAreAllBookedOnce) {
     }
 }
 
-TEST(ServerConcurrency, RacingAdCreditsPayOncePerInterval) {
+TEST_P(ServerConcurrency, RacingAdCreditsPayOncePerInterval) {
     GameServer server(TestConfig(nullptr));
     ASSERT_TRUE(server.Start());
     std::string token = ApiClient(server.Port()).Guest();
@@ -116,7 +123,7 @@ TEST(ServerConcurrency, RacingAdCreditsPayOncePerInterval) {
     EXPECT_EQ(ApiClient(server.Port()).Info(token).json()["balance"], 1100);
 }
 
-TEST(ServerConcurrency, RacingRouletteSpinsOfOneAccountLoseNoCoin) {
+TEST_P(ServerConcurrency, RacingRouletteSpinsOfOneAccountLoseNoCoin) {
     ServerConfig config = TestConfig(nullptr);
     config.startingBalance = 1000000;
     GameServer server(config);
@@ -151,6 +158,8 @@ TEST(ServerConcurrency, RacingRouletteSpinsOfOneAccountLoseNoCoin) {
     }
     EXPECT_EQ(ApiClient(server.Port()).Info(token).json()["balance"], 1000000 + total);
 }
+
+SERVER_TEST_ON_BOTH_BACKENDS(ServerConcurrency);
 
 }  // namespace
 }  // namespace server::testing

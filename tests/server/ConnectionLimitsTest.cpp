@@ -11,15 +11,16 @@ namespace {
 using namespace std::chrono_literals;
 
 // Time-outs far longer than the tests, so a stalled connection holds its thread throughout.
-ServerConfig PatientConfig() {
-    ServerConfig config = TestConfig(nullptr);
+ServerConfig Patient(ServerConfig config) {
     config.keepAliveTimeout = 60s;
     config.readTimeout = 60s;
     return config;
 }
 
-TEST(SlowClients, RequestIsAnsweredWhileIdleAndHalfSentConnectionsStayOpen) {
-    GameServer server(PatientConfig());
+using SlowClients = BackendTest;
+
+TEST_P(SlowClients, RequestIsAnsweredWhileIdleAndHalfSentConnectionsStayOpen) {
+    GameServer server(Patient(TestConfig(nullptr)));
     ASSERT_TRUE(server.Start());
     ApiClient api(server.Port());
     std::string token = api.Guest();
@@ -40,7 +41,7 @@ TEST(SlowClients, RequestIsAnsweredWhileIdleAndHalfSentConnectionsStayOpen) {
     EXPECT_EQ(fresh.Guest().empty(), false);
 }
 
-TEST(SlowClients, SilentAndHalfSentConnectionsAreClosedAfterTheirTimeOut) {
+TEST_P(SlowClients, SilentAndHalfSentConnectionsAreClosedAfterTheirTimeOut) {
     ServerConfig config = TestConfig(nullptr);
     config.keepAliveTimeout = 1s;
     config.readTimeout = 1s;
@@ -59,8 +60,8 @@ TEST(SlowClients, SilentAndHalfSentConnectionsAreClosedAfterTheirTimeOut) {
     }
 }
 
-TEST(SlowClients, BodiesThatCannotBeTakenAreRefusedBeforeTheyArriveAndTheConnectionEnds) {
-    GameServer server(PatientConfig());
+TEST_P(SlowClients, BodiesThatCannotBeTakenAreRefusedBeforeTheyArriveAndTheConnectionEnds) {
+    GameServer server(Patient(TestConfig(nullptr)));
     ASSERT_TRUE(server.Start());
     struct Case {
         const char* head;  // request line and headers; no body is ever sent
@@ -96,7 +97,7 @@ TEST(SlowClients, BodiesThatCannotBeTakenAreRefusedBeforeTheyArriveAndTheConnect
     EXPECT_FALSE(api.Guest().empty());
 }
 
-TEST(SlowClients, ConnectionSettingsOutOfRangeAreRefusedAtStart) {
+TEST_P(SlowClients, ConnectionSettingsOutOfRangeAreRefusedAtStart) {
     for (auto change : std::vector<std::function<void(ServerConfig&)>>{
              [](ServerConfig& c) { c.workerThreads = 0; },
              [](ServerConfig& c) { c.keepAliveTimeout = 0s; },
@@ -111,6 +112,8 @@ TEST(SlowClients, ConnectionSettingsOutOfRangeAreRefusedAtStart) {
         EXPECT_FALSE(error.empty());
     }
 }
+
+SERVER_TEST_ON_BOTH_BACKENDS(SlowClients);
 
 }  // namespace
 }  // namespace server::testing

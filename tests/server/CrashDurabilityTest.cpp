@@ -101,9 +101,10 @@ void Play(int port, Player& player) {
     }
 }
 
-TEST(CrashDurability, KilledServerKeepsEveryAcknowledgedChangeAndNoHalfOne) {
-    TempDir dir;
-    std::string db = (dir.Path() / "server.db").string();
+using CrashDurability = BackendTest;
+
+TEST_P(CrashDurability, KilledServerKeepsEveryAcknowledgedChangeAndNoHalfOne) {
+    std::string db = LastingDatabase();
     std::vector<Player> players(8);
     {
         ServerProcess server(db);
@@ -146,6 +147,8 @@ TEST(CrashDurability, KilledServerKeepsEveryAcknowledgedChangeAndNoHalfOne) {
             << player.acknowledged;
     }
 }
+
+SERVER_TEST_ON_BOTH_BACKENDS(CrashDurability);
 
 }  // namespace
 }  // namespace server::testing

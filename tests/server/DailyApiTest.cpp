@@ -22,6 +22,8 @@ int64_t At(int day, int hour = 0, int minute = 0, int second = 0) {
 class DailyApi : public ServerTest {
 protected:
     void SetUp() override {
+        BackendTest::SetUp();
+        if (IsSkipped()) return;
         ServerConfig config = TestConfig(nullptr);
         config.seed = 5;
         config.clock = [this] {
@@ -45,7 +47,7 @@ protected:
     std::string token_;
 };
 
-TEST_F(DailyApi, ASpinPaysItsSegmentOnceADay) {
+TEST_P(DailyApi, ASpinPaysItsSegmentOnceADay) {
     EXPECT_TRUE(api_->Info(token_).json().value("dailySpinAvailable", false));
     EXPECT_EQ(Time().body, "86400");
     auto answer = Spin();
@@ -78,7 +80,7 @@ TEST_F(DailyApi, ASpinPaysItsSegmentOnceADay) {
     EXPECT_EQ(Time().body, "86400");
 }
 
-TEST_F(DailyApi, TheWheelAndTheLadderRefuseAStranger) {
+TEST_P(DailyApi, TheWheelAndTheLadderRefuseAStranger) {
     token_ = "unknown";
     EXPECT_EQ(Spin().status, 401);
     EXPECT_EQ(Time().status, 401);
@@ -88,7 +90,7 @@ TEST_F(DailyApi, TheWheelAndTheLadderRefuseAStranger) {
     EXPECT_EQ(claim.json().value("status", 0), 503);
 }
 
-TEST_F(DailyApi, TheLadderCountsDaysAndPaysEachOnce) {
+TEST_P(DailyApi, TheLadderCountsDaysAndPaysEachOnce) {
     auto first = Ladder().json();
     EXPECT_EQ(first.value("winStreak", 0), 1);
     EXPECT_EQ(first.value("lastSignInDate", ""), "2026-12-01");
@@ -129,7 +131,7 @@ TEST_F(DailyApi, TheLadderCountsDaysAndPaysEachOnce) {
     EXPECT_EQ(Balance(), 1200);
 }
 
-TEST_F(DailyApi, DayThirtyIsFollowedByDayOne) {
+TEST_P(DailyApi, DayThirtyIsFollowedByDayOne) {
     for (int day = 1; day <= 30; ++day) {
         now_ = At(1) + (day - 1) * int64_t(86400000);
         Ladder();
@@ -142,7 +144,7 @@ TEST_F(DailyApi, DayThirtyIsFollowedByDayOne) {
     EXPECT_TRUE(ladder["historyAwards"][0].value("awardAvailable", false));
 }
 
-TEST_F(DailyApi, TwoClaimsAtOncePayOnce) {
+TEST_P(DailyApi, TwoClaimsAtOncePayOnce) {
     Ladder();
     std::vector<int> statuses(8);
     std::vector<std::thread> threads;
@@ -160,7 +162,7 @@ TEST_F(DailyApi, TwoClaimsAtOncePayOnce) {
     EXPECT_EQ(Balance(), 1100);
 }
 
-TEST_F(DailyApi, TwoSpinsAtOncePayOnce) {
+TEST_P(DailyApi, TwoSpinsAtOncePayOnce) {
     std::vector<std::string> bodies(6);
     std::vector<std::thread> threads;
     for (size_t i = 0; i < bodies.size(); ++i) {
@@ -182,6 +184,8 @@ TEST_F(DailyApi, TwoSpinsAtOncePayOnce) {
     EXPECT_EQ(spins, 1);
     EXPECT_EQ(Balance(), 1000 + amount);
 }
+
+SERVER_TEST_ON_BOTH_BACKENDS(DailyApi);
 
 }  // namespace
 }  // namespace server::testing

@@ -78,7 +78,9 @@ std::string OutsideAddress() {
     return found;
 }
 
-TEST(TestAdmin, AnswersOnlyClientsOnThisMachine) {
+using TestAdminAccess = BackendTest;
+
+TEST_P(TestAdminAccess, AnswersOnlyClientsOnThisMachine) {
     std::string outside = OutsideAddress();
     if (outside.empty()) GTEST_SKIP() << "no address besides loopback";
     ServerConfig config = TestConfig(nullptr);
@@ -106,6 +108,8 @@ TEST(TestAdmin, AnswersOnlyClientsOnThisMachine) {
     EXPECT_EQ(set.status, 200);
     EXPECT_EQ(set.json().value("balance", 0), 5);
 }
+
+SERVER_TEST_ON_BOTH_BACKENDS(TestAdminAccess);
 
 }  // namespace
 }  // namespace server::testing

@@ -4,7 +4,7 @@
 
 #include "ServerTestSupport.hpp"
 #include "engine/core/Record.hpp"
-#include "server/Store.hpp"
+#include "server/store/Store.hpp"
 
 namespace {
 
@@ -22,12 +22,13 @@ server::Account NewAccount(server::Store::Tx& tx, const std::string& username) {
     return account;
 }
 
-TEST(GameState, APlayerStartsFromTheDefaultsAndKeepsWhatWasSavedPerGame) {
-    server::testing::TempDir dir;
-    auto path = dir.Path() / "server.db";
+using GameState = server::testing::BackendTest;
+
+TEST_P(GameState, APlayerStartsFromTheDefaultsAndKeepsWhatWasSavedPerGame) {
+    std::string path = LastingDatabase();
     int64_t ann = 0, bob = 0;
     {
-        auto store = server::Store::Open(path.string(), nullptr);
+        auto store = server::Store::Open(path, nullptr);
         ASSERT_TRUE(store);
         store->Write([&](server::Store::Tx& tx) {
             ann = NewAccount(tx, "ann").id;
@@ -40,7 +41,7 @@ TEST(GameState, APlayerStartsFromTheDefaultsAndKeepsWhatWasSavedPerGame) {
             server::SaveGameState(tx, ann, "gym", SampleState{1, "training"});
         });
     }
-    auto store = server::Store::Open(path.string(), nullptr);
+    auto store = server::Store::Open(path, nullptr);
     ASSERT_TRUE(store);
     store->Read([&](server::Store::Tx& tx) {
         auto slots = server::LoadGameState<SampleState>(tx, ann, "slots");
@@ -55,5 +56,7 @@ TEST(GameState, APlayerStartsFromTheDefaultsAndKeepsWhatWasSavedPerGame) {
         EXPECT_EQ(server::LoadGameState<SampleState>(tx, bob, "slots").round, 0);
     });
 }
+
+SERVER_TEST_ON_BOTH_BACKENDS(GameState);
 
 }  // namespace

@@ -17,6 +17,8 @@ protected:
     // The clock stands still between the test's own steps, so a finish one
     // millisecond short of the tolerance stays short however slow the machine.
     void SetUp() override {
+        BackendTest::SetUp();
+        if (IsSkipped()) return;
         ServerConfig config = TestConfig(nullptr);
         auto frozen = std::chrono::system_clock::now();
         config.clock = [this, frozen] { return frozen + milliseconds(clockOffsetMs_.load()); };
@@ -55,7 +57,7 @@ protected:
     std::string token_;
 };
 
-TEST_F(GymApi, CatalogueHasOneRisingEntryPerButton) {
+TEST_P(GymApi, CatalogueHasOneRisingEntryPerButton) {
     auto answer = Catalogue();
     ASSERT_EQ(answer.status, 200) << answer.body;
     Json list = answer.json()["equipments"];
@@ -78,7 +80,7 @@ TEST_F(GymApi, CatalogueHasOneRisingEntryPerButton) {
     EXPECT_EQ(names.size(), 6u);
 }
 
-TEST_F(GymApi, AFreshPlayerOwnsNothingAndTrainsNothing) {
+TEST_P(GymApi, AFreshPlayerOwnsNothingAndTrainsNothing) {
     auto answer = State();
     ASSERT_EQ(answer.status, 200) << answer.body;
     Json state = answer.json();
@@ -89,7 +91,7 @@ TEST_F(GymApi, AFreshPlayerOwnsNothingAndTrainsNothing) {
     EXPECT_EQ(state["user"]["username"], UsernameOf(token_));
 }
 
-TEST_F(GymApi, BuyingTakesThePriceAndAnswersTheEntry) {
+TEST_P(GymApi, BuyingTakesThePriceAndAnswersTheEntry) {
     SetBalances(1000, 0);
     Json free = Entry(0);
     auto answer = Buy(free["name"]);
@@ -99,7 +101,7 @@ TEST_F(GymApi, BuyingTakesThePriceAndAnswersTheEntry) {
     EXPECT_EQ(State().json()["equipments"], Json::array({free}));
 }
 
-TEST_F(GymApi, RefusedBuysChargeNothingAndSayWhy) {
+TEST_P(GymApi, RefusedBuysChargeNothingAndSayWhy) {
     SetBalances(100, 0);
     ASSERT_EQ(Buy(Entry(0)["name"]).status, 200);
     struct Case {
@@ -127,7 +129,7 @@ TEST_F(GymApi, RefusedBuysChargeNothingAndSayWhy) {
     EXPECT_EQ(Info()["balance"], 100);
 }
 
-TEST_F(GymApi, StartRefusalsAre200WithAStatusAndKeepTheTraining) {
+TEST_P(GymApi, StartRefusalsAre200WithAStatusAndKeepTheTraining) {
     SetBalances(0, 500);
     std::string free = Entry(0)["name"];
     auto notOwned = Start(free);
@@ -159,7 +161,7 @@ TEST_F(GymApi, StartRefusalsAre200WithAStatusAndKeepTheTraining) {
     EXPECT_EQ(Info()["caloriesBalance"], 500);
 }
 
-TEST_F(GymApi, TimeIsTheElapsedMillisecondsOrARefusal) {
+TEST_P(GymApi, TimeIsTheElapsedMillisecondsOrARefusal) {
     auto none = Time();
     EXPECT_EQ(none.status, 200);
     EXPECT_EQ(none.json()["status"], 409);
@@ -173,7 +175,7 @@ TEST_F(GymApi, TimeIsTheElapsedMillisecondsOrARefusal) {
     EXPECT_NEAR(ElapsedMs(), 40'000, kWallSlackMs);
 }
 
-TEST_F(GymApi, AFinishBurnsFromTheTimeLessTheTolerance) {
+TEST_P(GymApi, AFinishBurnsFromTheTimeLessTheTolerance) {
     const int64_t tolerance = GymSettings{}.finishToleranceMs;
     struct Case {
         int64_t elapsedMs;
@@ -206,7 +208,7 @@ TEST_F(GymApi, AFinishBurnsFromTheTimeLessTheTolerance) {
     }
 }
 
-TEST_F(GymApi, AFinishWithNothingRunningBurnsNothing) {
+TEST_P(GymApi, AFinishWithNothingRunningBurnsNothing) {
     SetBalances(0, 500);
     auto answer = Finish();
     ASSERT_EQ(answer.status, 200);
@@ -215,10 +217,9 @@ TEST_F(GymApi, AFinishWithNothingRunningBurnsNothing) {
     EXPECT_EQ(Info()["caloriesBalance"], 500);
 }
 
-TEST_F(GymApi, TheTrainingSurvivesARestartOfTheServer) {
-    TempDir dir;
+TEST_P(GymApi, TheTrainingSurvivesARestartOfTheServer) {
     auto config = TestConfig(&clockOffsetMs_);
-    config.dbPath = (dir.Path() / "server.db").string();
+    config.dbPath = LastingDatabase();
     StartServer(config);
     token_ = api_->Guest();
     std::string free = Entry(0)["name"];
@@ -231,7 +232,7 @@ TEST_F(GymApi, TheTrainingSurvivesARestartOfTheServer) {
     EXPECT_NEAR(ElapsedMs(), 30'000, kWallSlackMs);
 }
 
-TEST_F(GymApi, ParallelBuysPayOnceAndParallelFinishesBurnOnce) {
+TEST_P(GymApi, ParallelBuysPayOnceAndParallelFinishesBurnOnce) {
     ASSERT_EQ(Buy(Entry(0)["name"]).status, 200);
     // A second player buys the same entry from eight connections at once: one is sold.
     std::string second = api_->Guest();
@@ -266,7 +267,7 @@ TEST_F(GymApi, ParallelBuysPayOnceAndParallelFinishesBurnOnce) {
     EXPECT_EQ(Info()["caloriesBalance"], 500 - int(Entry(0)["burnCalories"]));
 }
 
-TEST_F(GymApi, EveryEndpointWantsAToken) {
+TEST_P(GymApi, EveryEndpointWantsAToken) {
     httplib::Headers bad = ApiClient::Bearer("not-a-token");
     EXPECT_EQ(api_->Get("/api/training/equipments", bad).status, 401);
     EXPECT_EQ(api_->Get("/api/training/user/equipments", bad).status, 401);
@@ -278,6 +279,8 @@ TEST_F(GymApi, EveryEndpointWantsAToken) {
     EXPECT_EQ(api_->Put("/api/training/finish", "1", bad).status, 401);
     EXPECT_EQ(api_->Put("/api/training/time/update", "1", Auth()).status, 404);
 }
+
+SERVER_TEST_ON_BOTH_BACKENDS(GymApi);
 
 }  // namespace
 }  // namespace server::testing

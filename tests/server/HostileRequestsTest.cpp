@@ -115,6 +115,7 @@ class HostileRequests : public ServerTest {
 protected:
     void SetUp() override {
         ServerTest::SetUp();
+        if (IsSkipped()) return;
         victim_ = api_->Guest();
         other_ = api_->Guest();
         before_ = Records();
@@ -168,7 +169,7 @@ protected:
     std::pair<std::string, std::string> before_;
 };
 
-TEST_F(HostileRequests, SpoiledBodiesAreRefusedWithoutChange) {
+TEST_P(HostileRequests, SpoiledBodiesAreRefusedWithoutChange) {
     for (const Endpoint& endpoint : Endpoints()) {
         if (endpoint.body.empty()) continue;
         for (const std::string& body : SpoiledBodies(endpoint.body)) {
@@ -179,7 +180,7 @@ TEST_F(HostileRequests, SpoiledBodiesAreRefusedWithoutChange) {
     }
 }
 
-TEST_F(HostileRequests, BadTokensAreRefusedEverywhere) {
+TEST_P(HostileRequests, BadTokensAreRefusedEverywhere) {
     std::string forged = victim_;
     forged[forged.size() / 2] = forged[forged.size() / 2] == 'A' ? 'B' : 'A';
     const std::vector<httplib::Headers> tokens = {
@@ -213,7 +214,7 @@ TEST_F(HostileRequests, BadTokensAreRefusedEverywhere) {
     }
 }
 
-TEST_F(HostileRequests, ExpiredTokensAreRefusedEverywhere) {
+TEST_P(HostileRequests, ExpiredTokensAreRefusedEverywhere) {
     AdvanceClock(std::chrono::hours(24 * 31));
     before_ = {api_->Info(victim_).body, api_->Info(other_).body};
     for (const Endpoint& endpoint : Endpoints()) {
@@ -225,7 +226,7 @@ TEST_F(HostileRequests, ExpiredTokensAreRefusedEverywhere) {
     }
 }
 
-TEST_F(HostileRequests, HostileQueryValuesAndDoubledKeysAreRefused) {
+TEST_P(HostileRequests, HostileQueryValuesAndDoubledKeysAreRefused) {
     std::string username = UsernameOf(victim_);
     const Endpoint login{"PUT", "/api/token/create", false, ""};
     const Endpoint visit{"PUT", "/api/statistics/update", true, ""};
@@ -244,7 +245,7 @@ TEST_F(HostileRequests, HostileQueryValuesAndDoubledKeysAreRefused) {
     }
 }
 
-TEST_F(HostileRequests, WrongMethodsAreRefused) {
+TEST_P(HostileRequests, WrongMethodsAreRefused) {
     std::map<std::string, std::set<std::string>> methods;
     for (const Endpoint& endpoint : Endpoints()) {
         methods[endpoint.path.substr(0, endpoint.path.find('?'))].insert(endpoint.method);
@@ -260,7 +261,7 @@ TEST_F(HostileRequests, WrongMethodsAreRefused) {
     }
 }
 
-TEST_F(HostileRequests, OversizedBodiesSayWhichLimit) {
+TEST_P(HostileRequests, OversizedBodiesSayWhichLimit) {
     for (const Endpoint& endpoint : Endpoints()) {
         if (endpoint.method == "GET") continue;
         // Over 64 KiB: read and dropped, so a client that sends it whole sees the refusal.
@@ -289,6 +290,8 @@ TEST_F(HostileRequests, OversizedBodiesSayWhichLimit) {
     EXPECT_NE(answer.json().value("error_descrition", "").find("8 KiB"), std::string::npos);
     EXPECT_EQ(Records(), before_);
 }
+
+SERVER_TEST_ON_BOTH_BACKENDS(HostileRequests);
 
 }  // namespace
 }  // namespace server::testing

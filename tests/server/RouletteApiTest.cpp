@@ -28,6 +28,8 @@ Json LowHalf() {
 class RouletteApi : public ServerTest {
 protected:
     void SetUp() override {
+        BackendTest::SetUp();
+        if (IsSkipped()) return;
         ServerConfig config = TestConfig(&clockOffsetMs_);
         config.seed = 2024;
         StartServer(config);
@@ -38,7 +40,7 @@ protected:
     std::string token_;
 };
 
-TEST_F(RouletteApi, AnswerHasTheClientsKeysAndTheAccount) {
+TEST_P(RouletteApi, AnswerHasTheClientsKeysAndTheAccount) {
     Json info = api_->Info(token_).json();
     auto answer = api_->RouletteSpin(token_, Bets({{{"numbers", {17}}, {"bet", 10}}}));
     ASSERT_EQ(answer.status, 200) << answer.body;
@@ -53,7 +55,7 @@ TEST_F(RouletteApi, AnswerHasTheClientsKeysAndTheAccount) {
     EXPECT_EQ(spin["userDto"]["progress"], 0);
 }
 
-TEST_F(RouletteApi, EveryWinAndLossIsBookedAndReadBack) {
+TEST_P(RouletteApi, EveryWinAndLossIsBookedAndReadBack) {
     int balance = Balance();
     int wins = 0;
     int losses = 0;
@@ -76,7 +78,7 @@ TEST_F(RouletteApi, EveryWinAndLossIsBookedAndReadBack) {
     EXPECT_GE(losses, 3);
 }
 
-TEST_F(RouletteApi, BadBodiesAreRefusedWithAReasonAndChangeNothing) {
+TEST_P(RouletteApi, BadBodiesAreRefusedWithAReasonAndChangeNothing) {
     std::string many = Bets(Json::array());
     {
         Json bets = Json::array();
@@ -124,7 +126,7 @@ TEST_F(RouletteApi, BadBodiesAreRefusedWithAReasonAndChangeNothing) {
     EXPECT_EQ(Balance(), 1000);
 }
 
-TEST_F(RouletteApi, StakeAboveTheBalanceIsNotEnoughMoneyAndLeavesIt) {
+TEST_P(RouletteApi, StakeAboveTheBalanceIsNotEnoughMoneyAndLeavesIt) {
     for (const Json& bets :
          {Json{{{"numbers", {5}}, {"bet", 1001}}},
           Json{{{"numbers", {5}}, {"bet", 600}}, {{"numbers", LowHalf()}, {"bet", 401}}},
@@ -140,7 +142,7 @@ TEST_F(RouletteApi, StakeAboveTheBalanceIsNotEnoughMoneyAndLeavesIt) {
               200);
 }
 
-TEST_F(RouletteApi, BetsThatCouldWinPastTheIntRangeAreRefused) {
+TEST_P(RouletteApi, BetsThatCouldWinPastTheIntRangeAreRefused) {
     std::string username = UsernameOf(token_);
     ASSERT_TRUE(server_->SetUserBalances(username, INT_MAX - 100, std::nullopt));
     auto answer = api_->RouletteSpin(token_, Bets({{{"numbers", {17}}, {"bet", 10}}}));
@@ -149,7 +151,7 @@ TEST_F(RouletteApi, BetsThatCouldWinPastTheIntRangeAreRefused) {
     EXPECT_EQ(Balance(), INT_MAX - 100);
 }
 
-TEST_F(RouletteApi, MissingOrUnknownTokenIsRefusedBeforeTheBody) {
+TEST_P(RouletteApi, MissingOrUnknownTokenIsRefusedBeforeTheBody) {
     std::string body = Bets({{{"numbers", {5}}, {"bet", 10}}});
     for (const httplib::Headers& headers :
          {httplib::Headers{}, ApiClient::Bearer("not-a-token"), ApiClient::Bearer("%%%"),
@@ -164,8 +166,7 @@ TEST_F(RouletteApi, MissingOrUnknownTokenIsRefusedBeforeTheBody) {
 }
 
 // Winning numbers of `spins` one-coin spins on a new server with `seed`.
-std::vector<int> WinningNumbers(uint64_t seed, int spins) {
-    ServerConfig config = TestConfig(nullptr);
+std::vector<int> WinningNumbers(ServerConfig config, uint64_t seed, int spins) {
     config.seed = seed;
     GameServer server(config);
     EXPECT_TRUE(server.Start());
@@ -183,18 +184,22 @@ std::vector<int> WinningNumbers(uint64_t seed, int spins) {
     return numbers;
 }
 
-TEST(RouletteSeed, WinningNumbersStayOnTheTableAndFollowTheSeed) {
-    std::vector<int> first = WinningNumbers(11, 150);
+using RouletteSeed = BackendTest;
+
+TEST_P(RouletteSeed, WinningNumbersStayOnTheTableAndFollowTheSeed) {
+    std::vector<int> first = WinningNumbers(TestConfig(nullptr), 11, 150);
     ASSERT_EQ(first.size(), 150u);
     for (int number : first) {
         EXPECT_GE(number, 0);
         EXPECT_LE(number, 36);
     }
     EXPECT_GT(std::set<int>(first.begin(), first.end()).size(), 25u);
-    EXPECT_EQ(WinningNumbers(11, 150), first);
+    EXPECT_EQ(WinningNumbers(TestConfig(nullptr), 11, 150), first);
 }
 
-TEST(RouletteLog, SpinsAreLoggedWithoutTheirToken) {
+using RouletteLog = BackendTest;
+
+TEST_P(RouletteLog, SpinsAreLoggedWithoutTheirToken) {
     ServerConfig config = TestConfig(nullptr);
     config.logRequests = true;
     GameServer server(config);
@@ -210,6 +215,10 @@ TEST(RouletteLog, SpinsAreLoggedWithoutTheirToken) {
     EXPECT_NE(log.find("POST /api/roulette/spin 200 "), std::string::npos) << log;
     EXPECT_NE(log.find("POST /api/roulette/spin 400 "), std::string::npos) << log;
 }
+
+SERVER_TEST_ON_BOTH_BACKENDS(RouletteApi);
+SERVER_TEST_ON_BOTH_BACKENDS(RouletteSeed);
+SERVER_TEST_ON_BOTH_BACKENDS(RouletteLog);
 
 }  // namespace
 }  // namespace server::testing

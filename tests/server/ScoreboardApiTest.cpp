@@ -33,7 +33,7 @@ protected:
     }
 };
 
-TEST_F(ScoreboardApi, CallerBelowTheTopGetsEveryRowDownToItsOwn) {
+TEST_P(ScoreboardApi, CallerBelowTheTopGetsEveryRowDownToItsOwn) {
     // Player i has the (i+1)-th highest balance.
     auto players = MakePlayers(
         160, [](int i) { return 100000 - 10 * i; }, [](int i) { return i; });
@@ -67,7 +67,7 @@ TEST_F(ScoreboardApi, CallerBelowTheTopGetsEveryRowDownToItsOwn) {
     EXPECT_EQ(calories[99]["caloriesBalance"], 60);
 }
 
-TEST_F(ScoreboardApi, RowsShowOnlyBoardFieldsAndPublicIds) {
+TEST_P(ScoreboardApi, RowsShowOnlyBoardFieldsAndPublicIds) {
     auto players = MakePlayers(
         3, [](int i) { return 10 + i; }, [](int) { return 5; });
     Json rows = Board(players[0].token, "balance");
@@ -92,7 +92,7 @@ TEST_F(ScoreboardApi, RowsShowOnlyBoardFieldsAndPublicIds) {
     EXPECT_EQ(Board(players[1].token, "balance")[0]["username"], publicId);
 }
 
-TEST_F(ScoreboardApi, TiesRankOlderAccountsFirst) {
+TEST_P(ScoreboardApi, TiesRankOlderAccountsFirst) {
     auto players = MakePlayers(
         4, [](int) { return 500; }, [](int) { return 0; });
     Json rows = Board(players[3].token, "burnedCalories");
@@ -102,7 +102,9 @@ TEST_F(ScoreboardApi, TiesRankOlderAccountsFirst) {
     EXPECT_EQ(first[0]["username"], players[0].username);
 }
 
-TEST(ScoreboardCap, CallerRankedBelowTheCapGetsTheTop) {
+using ScoreboardCap = BackendTest;
+
+TEST_P(ScoreboardCap, CallerRankedBelowTheCapGetsTheTop) {
     ServerConfig config = TestConfig(nullptr);
     config.boardTopSize = 3;
     config.boardCallerCap = 5;
@@ -120,7 +122,7 @@ TEST(ScoreboardCap, CallerRankedBelowTheCapGetsTheTop) {
     EXPECT_EQ(api.Board(tokens[6], "balance").json().size(), 3u);
 }
 
-TEST_F(ScoreboardApi, RefusesOnlyAMalformedOrUnknownBoard) {
+TEST_P(ScoreboardApi, RefusesOnlyAMalformedOrUnknownBoard) {
     std::string token = api_->Guest();
     for (std::string body : {"", "nonsense", "{", "[]", "\"balance\"", R"({"query":null})",
                              R"({"query":5})", R"({"query":["balance"]})", "{}",
@@ -135,6 +137,9 @@ TEST_F(ScoreboardApi, RefusesOnlyAMalformedOrUnknownBoard) {
                   .status,
               200);
 }
+
+SERVER_TEST_ON_BOTH_BACKENDS(ScoreboardApi);
+SERVER_TEST_ON_BOTH_BACKENDS(ScoreboardCap);
 
 }  // namespace
 }  // namespace server::testing

@@ -8,6 +8,7 @@
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
+#include "server/store/Store.hpp"
 #include "tests/server/ServerTestSupport.hpp"
 
 namespace server::testing {
@@ -15,7 +16,7 @@ namespace {
 
 using ServerHygiene = ServerTest;
 
-TEST_F(ServerHygiene, UnknownPathsAndMethodsAnswerErrorRecords) {
+TEST_P(ServerHygiene, UnknownPathsAndMethodsAnswerErrorRecords) {
     auto unknown = api_->Get("/api/nothing/here");
     EXPECT_EQ(unknown.status, 404);
     EXPECT_EQ(unknown.json().value("status", 0), 404);
@@ -34,7 +35,7 @@ TEST_F(ServerHygiene, UnknownPathsAndMethodsAnswerErrorRecords) {
     }
 }
 
-TEST_F(ServerHygiene, BodyOver64KiBIsRefused) {
+TEST_P(ServerHygiene, BodyOver64KiBIsRefused) {
     std::string token = api_->Guest();
     std::string big = R"({"query":"balance","pad":")" + std::string(70 * 1024, 'x') + "\"}";
     auto answer = api_->Post("/api/users/score", big, ApiClient::Bearer(token));
@@ -44,7 +45,7 @@ TEST_F(ServerHygiene, BodyOver64KiBIsRefused) {
     EXPECT_EQ(api_->Info(token).status, 200);
 }
 
-TEST_F(ServerHygiene, ShortFixedBodiesAreAcceptedWithAnyContentType) {
+TEST_P(ServerHygiene, ShortFixedBodiesAreAcceptedWithAnyContentType) {
     for (std::string type : {"application/x-www-form-urlencoded", "text/plain", ""}) {
         auto guest = api_->Post("/api/token/guest", "asfas", {}, type);
         ASSERT_EQ(guest.status, 200) << type;
@@ -70,7 +71,7 @@ TEST_F(ServerHygiene, ShortFixedBodiesAreAcceptedWithAnyContentType) {
     }
 }
 
-TEST_F(ServerHygiene, HostileLoginIdsAreUnknownAndChangeNothing) {
+TEST_P(ServerHygiene, HostileLoginIdsAreUnknownAndChangeNothing) {
     std::string token = api_->Guest();
     std::string username = UsernameOf(token);
     for (std::string id : std::vector<std::string>{
@@ -86,7 +87,9 @@ TEST_F(ServerHygiene, HostileLoginIdsAreUnknownAndChangeNothing) {
     EXPECT_EQ(api_->Info(token).json()["balance"], 1000);
 }
 
-TEST(ServerLog, OneLinePerRequestWithoutTokensOrLoginIds) {
+using ServerLog = BackendTest;
+
+TEST_P(ServerLog, OneLinePerRequestWithoutTokensOrLoginIds) {
     ServerConfig config = TestConfig(nullptr);
     config.logRequests = true;
     GameServer server(config);
@@ -108,7 +111,9 @@ TEST(ServerLog, OneLinePerRequestWithoutTokensOrLoginIds) {
     EXPECT_NE(log.find(" ms\n"), std::string::npos) << log;
 }
 
-TEST(ServerFault, IsALogged500ErrorAndTheServerGoesOn) {
+using ServerFault = BackendTest;
+
+TEST_P(ServerFault, IsALogged500ErrorAndTheServerGoesOn) {
     ServerConfig config = TestConfig(nullptr);
     config.playTokenVerifier = [](const std::string&, const std::string&) -> bool {
         throw std::runtime_error("verifier unreachable");
@@ -125,10 +130,11 @@ TEST(ServerFault, IsALogged500ErrorAndTheServerGoesOn) {
     EXPECT_EQ(api.Info(api.Guest()).status, 200);
 }
 
-TEST(ServerRestart, KeepsAccountsBalancesAndTokens) {
-    TempDir dir;
+using ServerRestart = BackendTest;
+
+TEST_P(ServerRestart, KeepsAccountsBalancesAndTokens) {
     ServerConfig config = TestConfig(nullptr);
-    config.dbPath = (dir.Path() / "server.db").string();
+    config.dbPath = LastingDatabase();
     std::string token;
     std::string username;
     {
@@ -153,35 +159,63 @@ TEST(ServerRestart, KeepsAccountsBalancesAndTokens) {
     EXPECT_EQ(api.Visit(token, "roulette").json()["visits"], 2);
     EXPECT_EQ(api.Board(token, "balance").json().size(), 2u);
 
-    SQLite::Database db(config.dbPath, SQLite::OPEN_READONLY);
-    EXPECT_EQ(db.execAndGet("PRAGMA journal_mode").getString(), "wal");
-    EXPECT_GE(db.execAndGet("SELECT version FROM schema_version").getInt(), 1);
+    EXPECT_EQ(RunSql(config.dbPath, "SELECT version FROM schema_version"), Store::SchemaVersion());
+    if (!OnPostgres()) {
+        SQLite::Database db(config.dbPath, SQLite::OPEN_READONLY);
+        EXPECT_EQ(db.execAndGet("PRAGMA journal_mode").getString(), "wal");
+    }
 }
 
-TEST(ServerStart, DatabaseOfANewerServerIsRefused) {
-    TempDir dir;
+using DatabaseOutage = BackendTest;
+
+TEST_P(DatabaseOutage, ConnectionsTheDatabaseEndedAreReplacedAndNothingIsLost) {
+    if (!OnPostgres()) GTEST_SKIP() << "an SQLite file has no connection to lose";
     ServerConfig config = TestConfig(nullptr);
-    config.dbPath = (dir.Path() / "server.db").string();
+    config.adRewardInterval = std::chrono::milliseconds(0);
+    GameServer server(config);
+    ASSERT_TRUE(server.Start());
+    ApiClient api(server.Port());
+    std::string token = api.Guest();
+    ASSERT_EQ(api.AdCredit(token).status, 200);
+
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_GE(CutServerConnections(), 1);
+        // The pooled connection is found broken before the next transaction begins and
+        // replaced: no request fails, and each credit is booked once.
+        EXPECT_EQ(api.AdCredit(token).status, 200) << round;
+        EXPECT_EQ(api.Info(token).json()["balance"], 1200 + 100 * round) << round;
+    }
+}
+
+using ServerStart = BackendTest;
+
+TEST_P(ServerStart, DatabaseOfANewerServerIsRefused) {
+    ServerConfig config = TestConfig(nullptr);
+    config.dbPath = LastingDatabase();
     {
         GameServer server(config);
         ASSERT_TRUE(server.Start());
     }
-    {
-        SQLite::Database db(config.dbPath, SQLite::OPEN_READWRITE);
-        db.exec("UPDATE schema_version SET version = 9999");
-    }
+    RunSql(config.dbPath, "UPDATE schema_version SET version = 9999");
     std::string error;
     EXPECT_FALSE(GameServer(config).Start(&error));
     EXPECT_NE(error.find("newer"), std::string::npos) << error;
 }
 
-TEST(ServerStart, DatabaseThatCannotBeOpenedIsAnErrorNotACrash) {
-    TempDir dir;
-    std::ofstream(dir.Path() / "garbage.db") << std::string(4096, 'g');
-    for (auto path :
-         {dir.Path() / "missing" / "folder" / "server.db", dir.Path(), dir.Path() / "garbage.db"}) {
+TEST_P(ServerStart, DatabaseThatCannotBeOpenedIsAnErrorNotACrash) {
+    std::ofstream(dir_.Path() / "garbage.db") << std::string(4096, 'g');
+    std::vector<std::string> locations = {(dir_.Path() / "missing" / "folder" / "server.db"),
+                                          dir_.Path(), (dir_.Path() / "garbage.db")};
+    if (OnPostgres()) {
+        // No server on the port, a database that does not exist, a URL libpq cannot read.
+        std::string url = PostgresTestUrl();
+        locations = {"postgresql://casino@127.0.0.1:1/postgres",
+                     url.substr(0, url.rfind('/')) + "/no_such_database",
+                     "postgresql://casino@127.0.0.1:1/postgres?no_such_setting=1"};
+    }
+    for (const auto& path : locations) {
         ServerConfig config = TestConfig(nullptr);
-        config.dbPath = path.string();
+        config.dbPath = path;
         GameServer server(config);
         std::string error;
         EXPECT_FALSE(server.Start(&error)) << path;
@@ -190,7 +224,7 @@ TEST(ServerStart, DatabaseThatCannotBeOpenedIsAnErrorNotACrash) {
     }
 }
 
-TEST(ServerStart, PortInUseAndBadSettingsAreErrors) {
+TEST_P(ServerStart, PortInUseAndBadSettingsAreErrors) {
     GameServer first(TestConfig(nullptr));
     ASSERT_TRUE(first.Start());
     ServerConfig config = TestConfig(nullptr);
@@ -225,11 +259,23 @@ TEST(ServerProgram, HelpAndUnopenableDatabase) {
     }
 
     TempDir dir;
-    auto [code, output] = RunProgram("--db " + (dir.Path() / "no" / "such" / "x.db").string());
-    EXPECT_EQ(code, 1);
-    EXPECT_EQ(output.rfind("casino-server: cannot open database", 0), 0u) << output;
-    EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
+    // A file that cannot be made, and a PostgreSQL URL with no server behind it.
+    for (std::string db : {(dir.Path() / "no" / "such" / "x.db").string(),
+                           std::string("postgresql://casino:secret@127.0.0.1:1/postgres")}) {
+        auto [code, output] = RunProgram("--db " + db);
+        EXPECT_EQ(code, 1) << db;
+        EXPECT_EQ(output.rfind("casino-server: cannot open database", 0), 0u) << output;
+        EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
+        EXPECT_EQ(output.find("secret"), std::string::npos) << output;
+    }
 }
+
+SERVER_TEST_ON_BOTH_BACKENDS(ServerHygiene);
+SERVER_TEST_ON_BOTH_BACKENDS(ServerLog);
+SERVER_TEST_ON_BOTH_BACKENDS(ServerFault);
+SERVER_TEST_ON_BOTH_BACKENDS(ServerRestart);
+SERVER_TEST_ON_BOTH_BACKENDS(ServerStart);
+SERVER_TEST_ON_BOTH_BACKENDS(DatabaseOutage);
 
 }  // namespace
 }  // namespace server::testing

@@ -3,6 +3,13 @@
 // 127.0.0.1 with its own clock, a small client that sends requests the way
 // the game does, a bare TCP connection for requests no HTTP client would
 // send, and a temporary folder for database files.
+//
+// Every server test runs once per storage backend (BackendTest's parameter):
+// SQLite always, PostgreSQL when CASINO_TEST_PG_URL names a database of a
+// cluster the tests may use (scripts/pg-local prints one), else it is skipped
+// with that reason. Each test gets fresh databases: SQLite in memory or in a
+// temporary folder, PostgreSQL a schema of its own, dropped after the test.
+#include <SQLiteCpp/SQLiteCpp.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <netinet/in.h>
@@ -11,10 +18,14 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <pqxx/pqxx>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "server/GameServer.hpp"
 
@@ -178,23 +189,133 @@ private:
     std::filesystem::path path_;
 };
 
-// Test settings: in-memory database, no request log, a clock the test moves.
-inline ServerConfig TestConfig(std::atomic<int64_t>* clockOffsetMs) {
-    ServerConfig config;
-    config.dbPath = ":memory:";
-    config.logRequests = false;
-    config.guestSignUpsPerAddress = 0;  // the suites make many guests from one address
-    if (clockOffsetMs) {
-        config.clock = [clockOffsetMs] {
-            return std::chrono::system_clock::now() +
-                   std::chrono::milliseconds(clockOffsetMs->load());
-        };
-    }
-    return config;
+enum class Backend { SQLite, PostgreSQL };
+
+inline void PrintTo(Backend backend, std::ostream* out) {
+    *out << (backend == Backend::SQLite ? "SQLite" : "PostgreSQL");
+}
+inline std::string BackendName(const ::testing::TestParamInfo<Backend>& info) {
+    return info.param == Backend::SQLite ? "SQLite" : "PostgreSQL";
 }
 
+// The database URL the PostgreSQL runs make their schemas in; empty when not given.
+inline std::string PostgresTestUrl() {
+    const char* url = std::getenv("CASINO_TEST_PG_URL");
+    return url ? url : "";
+}
+
+// A test on one backend, with fresh databases that go when it ends.
+class BackendTest : public ::testing::TestWithParam<Backend> {
+protected:
+    void SetUp() override {
+        if (GetParam() == Backend::PostgreSQL && PostgresTestUrl().empty()) {
+            GTEST_SKIP() << "PostgreSQL runs need CASINO_TEST_PG_URL (scripts/pg-local start DIR "
+                            "prints one)";
+        }
+    }
+    void TearDown() override {
+        if (schemas_.empty()) return;
+        try {
+            pqxx::connection db(PostgresTestUrl());
+            pqxx::nontransaction drop(db);
+            drop.exec("SET client_min_messages TO WARNING");
+            for (const auto& schema : schemas_) drop.exec("DROP SCHEMA " + schema + " CASCADE");
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "dropping the test's schemas: " << e.what();
+        }
+    }
+
+    bool OnPostgres() const { return GetParam() == Backend::PostgreSQL; }
+
+    // A database of its own: SQLite in memory, on PostgreSQL a fresh schema.
+    std::string NewDatabase() { return OnPostgres() ? NewSchema() : ":memory:"; }
+
+    // The test's database that outlives its servers, for restarts and for several
+    // servers over one database: an SQLite file, or a schema of its own.
+    const std::string& LastingDatabase() {
+        if (lasting_.empty()) {
+            lasting_ = OnPostgres() ? NewSchema() : (dir_.Path() / "server.db").string();
+        }
+        return lasting_;
+    }
+
+    // Test settings: a new database each, no request log, a clock the test moves.
+    ServerConfig TestConfig(std::atomic<int64_t>* clockOffsetMs) {
+        ServerConfig config;
+        config.dbPath = NewDatabase();
+        config.logRequests = false;
+        config.guestSignUpsPerAddress = 0;  // the suites make many guests from one address
+        if (clockOffsetMs) {
+            config.clock = [clockOffsetMs] {
+                return std::chrono::system_clock::now() +
+                       std::chrono::milliseconds(clockOffsetMs->load());
+            };
+        }
+        return config;
+    }
+
+    // Runs SQL that reads the same in both dialects on `location`; the first column of
+    // its first row as a whole number, if it has one.
+    std::optional<int64_t> RunSql(const std::string& location, const std::string& sql) {
+        if (!OnPostgres()) {
+            SQLite::Database db(location, SQLite::OPEN_READWRITE);
+            SQLite::Statement statement(db, sql);
+            if (!statement.executeStep()) return std::nullopt;
+            return statement.getColumn(0).getInt64();
+        }
+        pqxx::connection db(location);
+        pqxx::work work(db);
+        auto rows = work.exec(sql);
+        work.commit();
+        if (rows.empty() || rows.columns() == 0) return std::nullopt;
+        return rows[0][0].as<int64_t>();
+    }
+
+    // Ends, from the database's side, every connection the test's servers hold to the
+    // schemas it made (PostgreSQL only); how many it ended.
+    int64_t CutServerConnections() {
+        pqxx::connection db(PostgresTestUrl());
+        pqxx::nontransaction cut(db);
+        int64_t ended = 0;
+        for (const auto& schema : schemas_) {
+            ended += cut.exec_params(
+                            "SELECT COUNT(pg_terminate_backend(pid)) FROM "
+                            "pg_stat_activity WHERE application_name = $1",
+                            schema)[0][0]
+                         .as<int64_t>();
+        }
+        return ended;
+    }
+
+    TempDir dir_;
+
+private:
+    std::string NewSchema() {
+        std::random_device device;
+        std::string schema =
+            "test_" + std::to_string(device()) + "_" + std::to_string(device() % 100000);
+        pqxx::connection db(PostgresTestUrl());
+        pqxx::nontransaction create(db);
+        create.exec("CREATE SCHEMA " + schema);
+        schemas_.push_back(schema);
+        std::string url = PostgresTestUrl();
+        // Named after the schema too, so a test can find its servers' connections.
+        return url + (url.find('?') == std::string::npos ? "?" : "&") + "options=-csearch_path%3D" +
+               schema + "&application_name=" + schema;
+    }
+
+    std::vector<std::string> schemas_;
+    std::string lasting_;
+};
+
+#define SERVER_TEST_ON_BOTH_BACKENDS(Suite)                                             \
+    INSTANTIATE_TEST_SUITE_P(Storage, Suite,                                            \
+                             ::testing::Values(::server::testing::Backend::SQLite,      \
+                                               ::server::testing::Backend::PostgreSQL), \
+                             ::server::testing::BackendName)
+
 // A started server and a client of it.
-class ServerTest : public ::testing::Test {
+class ServerTest : public BackendTest {
 protected:
     void StartServer(ServerConfig config) {
         server_ = std::make_unique<GameServer>(std::move(config));
@@ -202,7 +323,11 @@ protected:
         ASSERT_TRUE(server_->Start(&error)) << error;
         api_ = std::make_unique<ApiClient>(server_->Port());
     }
-    void SetUp() override { StartServer(TestConfig(&clockOffsetMs_)); }
+    void SetUp() override {
+        BackendTest::SetUp();
+        if (IsSkipped()) return;
+        StartServer(TestConfig(&clockOffsetMs_));
+    }
 
     void AdvanceClock(std::chrono::milliseconds by) { clockOffsetMs_ += by.count(); }
     std::string UsernameOf(const std::string& token) {

@@ -38,6 +38,8 @@ int StopShowing(const Json& field, int reel) {
 class SlotApi : public ServerTest {
 protected:
     void SetUp() override {
+        BackendTest::SetUp();
+        if (IsSkipped()) return;
         ServerConfig config = TestConfig(&clockOffsetMs_);
         config.seed = 77;
         StartServer(config);
@@ -56,7 +58,7 @@ protected:
     std::string username_;
 };
 
-TEST_F(SlotApi, AnswerIsAStripWindowWithLinesPaidAsThePayTableSays) {
+TEST_P(SlotApi, AnswerIsAStripWindowWithLinesPaidAsThePayTableSays) {
     int wins = 0;
     for (int spin = 0; spin < 60 && wins < 3; ++spin) {
         Json before = Info();
@@ -98,7 +100,7 @@ TEST_F(SlotApi, AnswerIsAStripWindowWithLinesPaidAsThePayTableSays) {
     EXPECT_GE(wins, 3);
 }
 
-TEST_F(SlotApi, APaidSpinChargesTheBetAndTheTableFollowsIt) {
+TEST_P(SlotApi, APaidSpinChargesTheBetAndTheTableFollowsIt) {
     EXPECT_EQ(
         api_->Get(wire::kItemsInfo, ApiClient::Bearer(token_)).json()["COMMON"][0]["wonAmount"], 7);
     auto answer = Spin(20);
@@ -113,7 +115,23 @@ TEST_F(SlotApi, APaidSpinChargesTheBetAndTheTableFollowsIt) {
         28);
 }
 
-TEST_F(SlotApi, TheCalorieMaximumRefusesWithAMessage) {
+TEST_P(SlotApi, TwentyFivePaidSpinsMakeTheBonusGameAvailable) {
+    int paid = 0;
+    for (int spins = 0; paid < 25 && spins < 200; ++spins) {
+        ASSERT_TRUE(server_->SetUserBalances(username_, 1000, 0));
+        Json before = Info();
+        ASSERT_FALSE(before["bonusGameAvailable"].get<bool>()) << "after " << paid;
+        EXPECT_EQ(before["bonusGameProgress"], 4 * paid);
+        ASSERT_EQ(Spin(5).status, 200);
+        if (before["freeSpins"].get<int>() == 0) ++paid;
+    }
+    Json info = Info();
+    EXPECT_EQ(paid, 25);
+    EXPECT_TRUE(info["bonusGameAvailable"].get<bool>());
+    EXPECT_EQ(info["bonusGameProgress"], 0);
+}
+
+TEST_P(SlotApi, TheCalorieMaximumRefusesWithAMessage) {
     ASSERT_TRUE(server_->SetUserBalances(username_, std::nullopt, 1999));
     EXPECT_EQ(Spin(5).status, 200);
     ASSERT_TRUE(server_->SetUserBalances(username_, 1000, 2000));
@@ -125,7 +143,7 @@ TEST_F(SlotApi, TheCalorieMaximumRefusesWithAMessage) {
     EXPECT_EQ(Info(), before);
 }
 
-TEST_F(SlotApi, BadBetsAre409AndChangeNothing) {
+TEST_P(SlotApi, BadBetsAre409AndChangeNothing) {
     ASSERT_TRUE(server_->SetUserBalances(username_, 30, std::nullopt));
     Json before = Info();
     for (const std::string body :
@@ -142,7 +160,7 @@ TEST_F(SlotApi, BadBetsAre409AndChangeNothing) {
     EXPECT_EQ(Info(), before);
 }
 
-TEST_F(SlotApi, ParallelSpinsOfOneAccountBookEachChargeAndPrizeOnce) {
+TEST_P(SlotApi, ParallelSpinsOfOneAccountBookEachChargeAndPrizeOnce) {
     constexpr int kThreads = 16;
     constexpr int kSpins = 8;
     constexpr int kStart = 1'000'000;
@@ -183,6 +201,8 @@ TEST_F(SlotApi, ParallelSpinsOfOneAccountBookEachChargeAndPrizeOnce) {
     EXPECT_EQ(info["level"], expected.level);
     EXPECT_EQ(info["progress"], expected.progress);
 }
+
+SERVER_TEST_ON_BOTH_BACKENDS(SlotApi);
 
 }  // namespace
 }  // namespace server::testing

@@ -212,17 +212,17 @@ TEST(SlotRules, AStakeEarnsLevelsAndTheirCoins) {
     EXPECT_EQ(info.balance, 600 + 900 + 1200);
 }
 
-TEST(SlotRules, BonusProgressIsOffUntilTurnedOn) {
+TEST(SlotRules, BonusProgressMovesAStepAPaidSpinUnlessTurnedOff) {
     UserInfo info;
     info.level = 1;
     SlotState state;
-    Slots::AddStake(info, state, 5, {});
+    SlotSettings off;
+    off.bonusProgress = false;
+    Slots::AddStake(info, state, 5, off);
     EXPECT_EQ(info.bonusGameProgress, 0);
 
-    SlotSettings on;
-    on.bonusProgress = true;
     info.bonusGameProgress = 96;
-    Slots::AddStake(info, state, 5, on);
+    Slots::AddStake(info, state, 5, {});
     EXPECT_EQ(info.bonusGameProgress, 0);
     EXPECT_TRUE(info.bonusGameAvailable);
 }
