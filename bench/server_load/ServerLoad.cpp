@@ -13,11 +13,21 @@
 // prints its ratio to the bare server; a missed target ends the line with
 // "MISSED <target>", and the program exits 1 when one was missed.
 //
-//   server_load [--seconds S] [--rounds N] [--connections 1,8,64]
+// A second table runs casino-server as programs, started by
+// scripts/cluster-local: slot spins at 64 connections on one instance over
+// SQLite, one over PostgreSQL, and one, two and four over PostgreSQL behind
+// HAProxy, with the scaling of two and four instances against one behind the
+// same proxy. Without PostgreSQL or a server built with its backend those
+// rows are skipped with a line that says why.
+//
+//   server_load [--seconds S] [--rounds N] [--connections 1,8,64] [--no-cluster]
+#include <fcntl.h>
 #include <fmt/format.h>
 #include <httplib.h>
 #include <netinet/in.h>
+#include <spawn.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,14 +35,19 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <random>
+#include <sstream>
 #include <thread>
 #include <vector>
 
 #include "server/GameServer.hpp"
 #include "server/Http.hpp"
+
+extern char** environ;
 
 namespace {
 
@@ -227,12 +242,209 @@ double Ratio(double a, double b) {
     return b > 0 ? a / b : 0;
 }
 
+std::string Slurp(const std::filesystem::path& path) {
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// Runs ARGV (no shell) with `extraEnv` added; its stdout in `out`, its first stderr line
+// in `err`; the exit code, or -1.
+int Run(const std::vector<std::string>& argv, std::string* out, std::string* err,
+        const std::vector<std::string>& extraEnv = {}) {
+    char outName[] = "/tmp/server-load-out-XXXXXX";
+    char errName[] = "/tmp/server-load-err-XXXXXX";
+    int outFd = ::mkstemp(outName);
+    int errFd = ::mkstemp(errName);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, outFd, STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, errFd, STDERR_FILENO);
+    std::vector<char*> args;
+    for (const auto& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+    args.push_back(nullptr);
+    std::vector<char*> env;
+    for (char** e = environ; *e; ++e) env.push_back(*e);
+    for (const auto& e : extraEnv) env.push_back(const_cast<char*>(e.c_str()));
+    env.push_back(nullptr);
+    pid_t pid = 0;
+    int status = -1;
+    if (::posix_spawn(&pid, args[0], &actions, nullptr, args.data(), env.data()) == 0)
+        ::waitpid(pid, &status, 0);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(outFd);
+    ::close(errFd);
+    if (out) *out = Slurp(outName);
+    if (err) {
+        *err = Slurp(errName);
+        *err = err->substr(0, err->find('\n'));
+    }
+    ::unlink(outName);
+    ::unlink(errName);
+    return status >= 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int PortOf(const std::string& text) {
+    size_t colon = text.rfind(':');
+    return colon == std::string::npos ? 0 : std::atoi(text.c_str() + colon + 1);
+}
+
+// casino-server programs behind HAProxy, started and stopped by scripts/cluster-local;
+// over `sqlite` when given, else over a throwaway PostgreSQL.
+class LocalCluster {
+public:
+    LocalCluster(const std::filesystem::path& dir, int instances,
+                 const std::optional<std::string>& sqlite)
+        : dir_(dir) {
+        std::filesystem::create_directories(dir_);
+        std::filesystem::permissions(
+            dir_, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                      std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                      std::filesystem::perms::others_exec);
+        std::vector<std::string> extraEnv;
+        if (sqlite) extraEnv.push_back("CLUSTER_DB=" + *sqlite);
+        std::string out;
+        int code =
+            Run({kScript, "start", dir_.string(), std::to_string(instances), CASINO_SERVER_PROGRAM,
+                 "--", "--quiet", "--guest-limit", "0", "--test-admin"},
+                &out, &problem_, extraEnv);
+        if (code != 0) {
+            if (problem_.empty()) problem_ = "scripts/cluster-local start failed";
+            return;
+        }
+        started_ = true;
+        problem_.clear();
+        proxyPort_ = PortOf(out.substr(0, out.find('\n')));
+        std::string log = Slurp(dir_ / "server-1.log");
+        instancePort_ = PortOf(log.substr(0, log.find('\n')));
+    }
+    ~LocalCluster() {
+        if (started_) Run({kScript, "stop", dir_.string()}, nullptr, nullptr);
+    }
+
+    const std::string& Problem() const { return problem_; }
+    int ProxyPort() const { return proxyPort_; }
+    int InstancePort() const { return instancePort_; }
+
+private:
+    static constexpr const char* kScript = CASINO_SOURCE_DIR "/scripts/cluster-local";
+    std::filesystem::path dir_;
+    std::string problem_;
+    bool started_ = false;
+    int proxyPort_ = 0;
+    int instancePort_ = 0;
+};
+
+// Slot spins of `connections` players of their own on `port`; an account the load
+// empties or fills is set back through the test-admin route.
+std::optional<Result> SpinLoad(int port, int connections, double seconds, int rounds) {
+    std::vector<Player> players;
+    for (int i = 0; i < connections; ++i) {
+        players.push_back(NewPlayer(port));
+        if (players.back().username.empty()) return std::nullopt;
+    }
+    auto reset = [port, &players](int c) {
+        httplib::Client client("127.0.0.1", port);
+        auto answer = client.Put("/api/test/user?username=" + players[size_t(c)].username +
+                                     "&balance=1000000000&caloriesBalance=0",
+                                 "", "text/plain");
+        return answer && answer->status == 200;
+    };
+    for (int c = 0; c < connections; ++c) {
+        if (!reset(c)) return std::nullopt;
+    }
+    Request spin{
+        "POST", "/api/slot/spin", R"({"bet":5})",
+        [&](int c) {
+            return httplib::Headers{{"Authorization", "bearer " + players[size_t(c)].token}};
+        },
+        [&](int c, int, const std::string& body) {
+            bool balances = body.find("max_calories") != std::string::npos ||
+                            body.find("not_enough_money") != std::string::npos ||
+                            body.find("balance_limit") != std::string::npos;
+            return balances && reset(c);
+        }};
+    std::vector<Result> measured;
+    for (int round = 0; round < rounds; ++round)
+        measured.push_back(Load(port, spin, connections, seconds));
+    return Median(measured);
+}
+
+// Nothing when casino-server takes a postgresql:// URL, else why not.
+std::optional<std::string> MissingPostgres() {
+    std::string help;
+    if (Run({CASINO_SERVER_PROGRAM, "--help"}, &help, nullptr) != 0)
+        return "casino-server --help failed";
+    if (help.find("--db-pool") == std::string::npos)
+        return "this casino-server has no PostgreSQL backend (no --db-pool)";
+    return std::nullopt;
+}
+
+// The table of slot spins over casino-server programs.
+void ClusterRows(const std::filesystem::path& folder, double seconds, int rounds) {
+    constexpr int kConnections = 64;
+    fmt::print(
+        "\nslot spins, casino-server programs from scripts/cluster-local (--db-pool at its "
+        "default), median of {} rounds of {} s\n",
+        rounds, seconds);
+    fmt::print("{:<28} {:>5} {:>10} {:>9} {:>9} {:>7}\n", "deployment", "conns", "req/s", "p50 ms",
+               "p99 ms", "errors");
+    auto row = [&](const std::string& name, int port) -> std::optional<Result> {
+        auto result = SpinLoad(port, kConnections, seconds, rounds);
+        if (!result) {
+            fmt::print("{:<28} skipped: its players could not be made\n", name);
+            return std::nullopt;
+        }
+        PrintResult(name, kConnections, *result);
+        return result;
+    };
+    {
+        LocalCluster sqlite(folder / "sqlite", 1, (folder / "cluster.db").string());
+        if (!sqlite.Problem().empty()) {
+            fmt::print("{:<28} skipped: {}\n", "1 instance, SQLite", sqlite.Problem());
+        } else {
+            row("1 instance, SQLite", sqlite.InstancePort());
+        }
+    }
+    if (auto missing = MissingPostgres()) {
+        fmt::print("PostgreSQL rows skipped: {}\n", *missing);
+        return;
+    }
+    std::optional<Result> single;
+    std::vector<std::pair<int, Result>> scaled;
+    for (int instances : {1, 2, 4}) {
+        LocalCluster cluster(folder / ("pg-" + std::to_string(instances)), instances, std::nullopt);
+        if (!cluster.Problem().empty()) {
+            fmt::print("PostgreSQL rows skipped: {}\n", cluster.Problem());
+            return;
+        }
+        if (instances == 1) row("1 instance, PostgreSQL", cluster.InstancePort());
+        std::string name = fmt::format("{} behind HAProxy, PostgreSQL", instances);
+        if (auto result = row(name, cluster.ProxyPort())) {
+            if (instances == 1) single = result;
+            scaled.emplace_back(instances, *result);
+        }
+    }
+    if (!single) return;
+    for (const auto& [instances, result] : scaled) {
+        if (instances == 1) continue;
+        fmt::print("  scaling {} against 1 behind HAProxy    {:>10.2f} {:>9.2f} {:>9.2f}\n",
+                   instances, Ratio(result.requestsPerSecond, single->requestsPerSecond),
+                   Ratio(result.p50Ms, single->p50Ms), Ratio(result.p99Ms, single->p99Ms));
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     double seconds = 2;
     int rounds = 3;
     std::vector<int> levels = {1, 8, 64};
+    bool cluster = true;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--no-cluster") == 0) cluster = false;
+    }
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--seconds") == 0) seconds = std::atof(argv[i + 1]);
         if (std::strcmp(argv[i], "--rounds") == 0) rounds = std::max(1, std::atoi(argv[i + 1]));
@@ -345,6 +557,7 @@ int main(int argc, char** argv) {
                stalledMissed ? "  MISSED" : "  target met");
 
     gameServer.Stop();
+    if (cluster) ClusterRows(folder, seconds, rounds);
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
     return missed ? 1 : 0;
