@@ -25,6 +25,7 @@ Vec3 MoveTowards(Vec3 from, Vec3 to, float maxStep) {
 }  // namespace
 
 void BonusGameFoodController::OnEnable() {
+    containerKnown_ = false;
     Meals.clear();
     middle = Vec3(static_cast<float>(engine::Screen::width() / 2),
                   static_cast<float>(engine::Screen::height() / 2), 0);
@@ -76,15 +77,48 @@ engine::Routine BonusGameFoodController::MealMovement(engine::Ref<engine::GameOb
         if (!flying || !Mouth) co_return;
         auto& t = flying->transform();
         Vec3 target = MouthPosition();
-        at = t.position();
+        // As position() and SetPosition() work it out, with the parent's matrix read once.
+        const engine::Affine2D* inverse = nullptr;
+        const engine::Affine2D* world =
+            t.parent() == &transform() ? &ContainerWorld(inverse) : nullptr;
+        if (world) {
+            Vec3 local = t.localPosition();
+            engine::Vec2 w = world->Apply({local.x, local.y});
+            at = {w.x, w.y, local.z};
+        } else {
+            at = t.position();
+        }
         if (at == target || Vec3::Distance(at, target) < kArrival) break;
-        t.SetPosition(MoveTowards(at, target, xCoef * kSpeed * engine::Time::DeltaTime()));
+        Vec3 next = MoveTowards(at, target, xCoef * kSpeed * engine::Time::DeltaTime());
+        if (world) {
+            engine::Vec2 l = inverse->Apply({next.x, next.y});
+            t.SetLocalPosition({l.x, l.y, next.z});
+        } else {
+            t.SetPosition(next);
+        }
         t.SetLocalScale(t.localScale() * kShrink);
         co_await engine::NextFrame{};
     }
     flying->SetActive(false);
     engine::Destroy(*flying);
     BonusGameController::Eat();
+}
+
+void BonusGameFoodController::LateUpdate() {
+    containerKnown_ = false;
+}
+
+const engine::Affine2D& BonusGameFoodController::ContainerWorld(const engine::Affine2D*& inverse) {
+    int width = engine::Screen::width(), height = engine::Screen::height();
+    if (!containerKnown_ || width != containerScreenWidth_ || height != containerScreenHeight_) {
+        containerWorld_ = transform().LocalToWorld();
+        containerInverse_ = containerWorld_.Inverse();
+        containerScreenWidth_ = width;
+        containerScreenHeight_ = height;
+        containerKnown_ = true;
+    }
+    inverse = &containerInverse_;
+    return containerWorld_;
 }
 
 Vec3 BonusGameFoodController::MouthPosition() {

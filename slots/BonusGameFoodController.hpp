@@ -54,10 +54,18 @@ public:
     int MealsInFlight() const;
 
     void OnEnable() override;
+    void LateUpdate() override;
 
 private:
     engine::Vec3 MouthPosition();
+    // This object's world matrix and its inverse, where the meals fly. Nothing
+    // in the scene moves it but the canvas fit (at a new screen size, and in
+    // the LateUpdate before this one's): it is read again after either.
+    const engine::Affine2D& ContainerWorld(const engine::Affine2D*& inverse);
 
     std::optional<int64_t> mouthFrame_;
     engine::Vec3 mouthAt_;
+    bool containerKnown_ = false;
+    int containerScreenWidth_ = 0, containerScreenHeight_ = 0;
+    engine::Affine2D containerWorld_, containerInverse_;
 };

@@ -17,6 +17,7 @@ GameObject::GameObject(std::string name, std::unique_ptr<Transform> transform)
 }
 
 GameObject::~GameObject() {
+    ForgetLookups();
     children_.clear();
     components_.clear();
 }
@@ -50,6 +51,7 @@ Component& GameObject::AttachComponent(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.gameObject_ = this;
     components_.push_back(std::move(component));
+    ForgetLookups();
     if (activeInHierarchy_ && !destroyed_) {
         ObjectRegistry::ActivateWhenBuilt(c);
     }
@@ -104,6 +106,7 @@ bool GameObject::SendMessage(std::string_view method) {
 void GameObject::ForEach(const std::function<void(GameObject&)>& visit, bool includeInactive) {
     if (!includeInactive && !activeInHierarchy_) return;
     visit(*this);
+    if (children_.empty()) return;
     std::vector<GameObject*> children;
     for (auto& child : children_) children.push_back(child.get());
     for (auto* child : children) child->ForEach(visit, includeInactive);

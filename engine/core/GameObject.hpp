@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Component.hpp"
@@ -43,6 +44,9 @@ public:
     void SetLayer(int layer) { layer_ = layer; }
 
     Transform& transform() const { return *transform_; }
+    // The Transform as a derived transform type (RectTransform), or nullptr.
+    template <class T>
+    T* TransformAs() const;
     Scene* scene() const { return scene_; }
     GameObject* parent() const { return parent_; }
     const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
@@ -65,6 +69,11 @@ public:
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
     template <class T>
     T* GetComponentInParent() const;
+    // Calls visit(Component&, T&) for each live component of type T (the
+    // Transform first), in order, until it returns true; true if one did.
+    // visit must not add or remove components.
+    template <class T, class Visit>
+    bool VisitComponents(Visit&& visit) const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
     // Calls the named message on every component that registered it; false if none did.
@@ -93,6 +102,18 @@ private:
     void UpdateActiveInHierarchy(bool parentActive);
     void SetScene(Scene* scene);
 
+    // What a scan for one type found: the first match (`first` holds it as
+    // T*, as void*) and whether further components match.
+    struct TypeLookup {
+        const void* type;
+        Component* component;
+        void* first;
+        bool more;
+    };
+    template <class T>
+    TypeLookup LookupOf() const;
+    void ForgetLookups() const { lookups_.clear(); }
+
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
@@ -104,6 +125,8 @@ private:
     std::unique_ptr<Transform> transform_;
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<std::unique_ptr<GameObject>> children_;
+    mutable std::vector<TypeLookup> lookups_;
+    mutable TypeLookup transformAs_{};  // the last TransformAs; the Transform never changes
 };
 
 // Deferred to the end of the frame.
@@ -155,22 +178,77 @@ T& GameObject::AddComponent(A&&... args) {
     return static_cast<T&>(AttachComponent(std::make_unique<T>(std::forward<A>(args)...)));
 }
 
+namespace detail {
+// One address per component type: the key of the per-object lookups.
+template <class T>
+inline char kComponentTypeKey = 0;
+template <class T>
+inline char kTransformTypeKey = 0;
+}  // namespace detail
+
+template <class T>
+GameObject::TypeLookup GameObject::LookupOf() const {
+    using U = std::remove_cv_t<T>;
+    const void* key = &detail::kComponentTypeKey<U>;
+    for (const TypeLookup& lookup : lookups_)
+        if (lookup.type == key) return lookup;
+    TypeLookup lookup{key, nullptr, nullptr, false};
+    auto consider = [&](Component* c) {
+        if (auto* t = dynamic_cast<U*>(c)) {
+            if (lookup.first) {
+                lookup.more = true;
+            } else {
+                lookup.component = c;
+                lookup.first = static_cast<void*>(t);
+            }
+        }
+    };
+    consider(transform_.get());
+    for (auto& c : components_)
+        if (!c->IsDestroyed()) consider(c.get());
+    lookups_.push_back(lookup);
+    return lookup;
+}
+
+template <class T>
+T* GameObject::TransformAs() const {
+    using U = std::remove_cv_t<T>;
+    const void* key = &detail::kTransformTypeKey<U>;
+    if (transformAs_.type != key) {
+        U* t = dynamic_cast<U*>(transform_.get());
+        transformAs_ = {key, transform_.get(), static_cast<void*>(t), false};
+    }
+    return static_cast<U*>(transformAs_.first);
+}
+
 template <class T>
 T* GameObject::GetComponent() const {
-    if (auto* t = dynamic_cast<T*>(transform_.get())) return t;
+    return static_cast<std::remove_cv_t<T>*>(LookupOf<T>().first);
+}
+
+template <class T, class Visit>
+bool GameObject::VisitComponents(Visit&& visit) const {
+    using U = std::remove_cv_t<T>;
+    TypeLookup lookup = LookupOf<T>();
+    if (!lookup.first) return false;
+    if (!lookup.more) return visit(*lookup.component, *static_cast<U*>(lookup.first));
+    auto each = [&](Component* c) {
+        auto* t = dynamic_cast<U*>(c);
+        return t && visit(*c, *t);
+    };
+    if (each(transform_.get())) return true;
     for (auto& c : components_)
-        if (!c->IsDestroyed())
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
-    return nullptr;
+        if (!c->IsDestroyed() && each(c.get())) return true;
+    return false;
 }
 
 template <class T>
 std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> result;
-    if (auto* t = dynamic_cast<T*>(transform_.get())) result.push_back(t);
-    for (auto& c : components_)
-        if (!c->IsDestroyed())
-            if (auto* t = dynamic_cast<T*>(c.get())) result.push_back(t);
+    VisitComponents<T>([&](Component&, std::remove_cv_t<T>& t) {
+        result.push_back(&t);
+        return false;
+    });
     return result;
 }
 

@@ -91,6 +91,7 @@ void ObjectRegistry::MarkDestroyed(GameObject& object) {
     object.ForEach(
         [](GameObject& o) {
             o.destroyed_ = true;
+            o.ForgetLookups();
             for (auto& c : o.components_) {
                 c->destroyed_ = true;
                 RoutineScheduler::StopOwnedBy(c.get());
@@ -103,6 +104,7 @@ void ObjectRegistry::MarkDestroyed(GameObject& object) {
 
 void ObjectRegistry::MarkComponentDestroyed(Component& component) {
     component.destroyed_ = true;
+    if (component.gameObject_) component.gameObject_->ForgetLookups();
     Registry().pendingDestroyComponents.push_back(&component);
 }
 
@@ -130,6 +132,7 @@ void ObjectRegistry::FlushDestroyed() {
             if (owner.destroyed_) continue;  // goes with its object
             if (c->awoken_) c->OnDestroy();
             std::erase_if(owner.components_, [c](auto& p) { return p.get() == c; });
+            owner.ForgetLookups();
         }
 
         auto objects = std::move(r.pendingDestroyObjects);
@@ -163,14 +166,16 @@ void ObjectRegistry::ForEachActiveComponent(const std::function<void(Component&)
 }
 
 std::vector<Component*> ObjectRegistry::ActiveComponents() {
+    // Depth first in sibling order, skipping inactive subtrees; nothing runs
+    // meanwhile, so the child lists are walked as they are.
     std::vector<Component*> result;
-    for (auto* root : AllRootObjects())
-        root->ForEach(
-            [&](GameObject& o) {
-                for (auto& c : o.components())
-                    if (c->isActiveAndEnabled()) result.push_back(c.get());
-            },
-            false);
+    auto collect = [&](auto& self, const GameObject& o) -> void {
+        if (!o.activeInHierarchy_) return;
+        for (auto& c : o.components_)
+            if (c->enabled_ && !c->destroyed_) result.push_back(c.get());
+        for (auto& child : o.children_) self(self, *child);
+    };
+    for (auto* root : AllRootObjects()) collect(collect, *root);
     return result;
 }
 

@@ -45,11 +45,16 @@ void Release(RoutineState& state) {
     state.leaf = {};
 }
 
+// Passes under way: while one walks its snapshot, finished routines stay in
+// the list (which owns them), so the snapshot needs no owners of its own.
+int passesRunning = 0;
+
 void Compact() {
+    if (passesRunning > 0) return;
     std::erase_if(Running(), [](const auto& s) { return (s->done || s->stopped) && !s->running; });
 }
 
-void Resume(const std::shared_ptr<RoutineState>& state) {
+void Resume(RoutineState* state) {
     state->running = true;
     state->leaf.resume();
     state->running = false;
@@ -57,17 +62,25 @@ void Resume(const std::shared_ptr<RoutineState>& state) {
 }
 
 void RunPass(Phase phase) {
-    auto snapshot = Running();
-    for (auto& state : snapshot) {
-        if (state->done || state->stopped || state->running) continue;
-        if (state->hasOwner && !state->ownerRef) {
-            state->stopped = true;
-            Release(*state);
-            continue;
+    std::vector<RoutineState*> snapshot;
+    snapshot.reserve(Running().size());
+    for (auto& state : Running()) snapshot.push_back(state.get());
+    {
+        struct PassScope {
+            PassScope() { ++passesRunning; }
+            ~PassScope() { --passesRunning; }
+        } pass;
+        for (auto* state : snapshot) {
+            if (state->done || state->stopped || state->running) continue;
+            if (state->hasOwner && !state->ownerRef) {
+                state->stopped = true;
+                Release(*state);
+                continue;
+            }
+            if (state->phase != phase) continue;
+            if (state->ready && !state->ready()) continue;
+            Resume(state);
         }
-        if (state->phase != phase) continue;
-        if (state->ready && !state->ready()) continue;
-        Resume(state);
     }
     Compact();
 }
@@ -189,7 +202,7 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner) {
     state->top = std::move(routine);
     Running().push_back(state);
     RoutineHandle handle{state};
-    Resume(state);
+    Resume(state.get());
     return handle;
 }
 

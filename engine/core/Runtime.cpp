@@ -23,10 +23,12 @@ class RuntimePasses {
 public:
     template <class Visit>
     static void ForEach(Visit visit) {
-        std::vector<Ref<Component>> snapshot;
-        for (auto* c : ObjectRegistry::ActiveComponents()) snapshot.emplace_back(c);
+        auto active = ObjectRegistry::ActiveComponents();
+        std::vector<Ref<Component>> snapshot(active.begin(), active.end());
         for (auto& ref : snapshot)
-            if (auto* c = ref.Get(); c && c->isActiveAndEnabled()) visit(*c);
+            if (auto* c = ref.Get(); c && c->enabled_ && !c->destroyed_ && c->gameObject_ &&
+                                     c->gameObject_->activeInHierarchy())
+                visit(*c);
     }
     static void FixedUpdate() {
         ForEach([](Component& c) {

@@ -1,7 +1,10 @@
 #include "engine/core/Transform.hpp"
 
 #include <algorithm>
-#include <unordered_map>
+#include <cmath>
+#include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
@@ -25,11 +28,6 @@ std::vector<std::string_view> Split(std::string_view path) {
 
 }  // namespace
 
-Affine2D Affine2D::operator*(const Affine2D& o) const {
-    return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
-            b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
-}
-
 Affine2D Affine2D::Inverse() const {
     float det = a * d - b * c;
     if (det == 0) return {};
@@ -39,7 +37,8 @@ Affine2D Affine2D::Inverse() const {
 
 Affine2D Affine2D::Compose(Vec2 t, float degrees, Vec2 s) {
     float rad = degrees * 3.14159265358979f / 180.f;
-    float cs = std::cos(rad), sn = std::sin(rad);
+    // Most transforms are not turned; sin keeps the sign of a zero angle.
+    float cs = rad == 0 ? 1.f : std::cos(rad), sn = rad == 0 ? rad : std::sin(rad);
     return {cs * s.x, sn * s.x, -sn * s.y, cs * s.y, t.x, t.y};
 }
 
@@ -107,11 +106,64 @@ Affine2D Transform::LocalMatrix() const {
 
 namespace {
 
+// What one cache scope keeps, by owner: a plain list while small (a single
+// query up one chain), then with an open-addressing index (a raycast over
+// every graphic). Clearing keeps the storage for the next scope.
+template <class Value>
+class ScopeMap {
+public:
+    const Value* Find(const void* key) const {
+        if (slots_.empty()) {
+            for (auto& [k, v] : items_)
+                if (k == key) return &v;
+            return nullptr;
+        }
+        for (size_t i = Home(key);; i = (i + 1) & (slots_.size() - 1)) {
+            uint32_t slot = slots_[i];
+            if (slot == kEmpty) return nullptr;
+            if (items_[slot].first == key) return &items_[slot].second;
+        }
+    }
+    void Add(const void* key, const Value& value) {
+        items_.emplace_back(key, value);
+        if (!slots_.empty() && items_.size() * 2 <= slots_.size())
+            Place(static_cast<uint32_t>(items_.size() - 1));
+        else if (items_.size() > kLinearLimit)
+            Reindex();
+    }
+    void Clear() {
+        items_.clear();
+        slots_.clear();
+    }
+
+private:
+    static constexpr size_t kLinearLimit = 16;
+    static constexpr uint32_t kEmpty = UINT32_MAX;
+
+    size_t Home(const void* key) const {
+        auto bits = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(key));
+        return static_cast<size_t>((bits * 0x9E3779B97F4A7C15ull) >> 32) & (slots_.size() - 1);
+    }
+    void Place(uint32_t item) {
+        size_t i = Home(items_[item].first);
+        while (slots_[i] != kEmpty) i = (i + 1) & (slots_.size() - 1);
+        slots_[i] = item;
+    }
+    void Reindex() {
+        size_t size = 64;
+        while (size < items_.size() * 4) size *= 2;
+        slots_.assign(size, kEmpty);
+        for (uint32_t k = 0; k < items_.size(); ++k) Place(k);
+    }
+
+    std::vector<std::pair<const void*, Value>> items_;
+    std::vector<uint32_t> slots_;
+};
+
 struct WorldCacheState {
-    int depth = 0;
-    std::unordered_map<const Transform*, Affine2D> worlds;
-    std::unordered_map<const void*, Rect> rects;
-    std::unordered_map<const void*, void*> pointers;
+    ScopeMap<Affine2D> worlds;
+    ScopeMap<Rect> rects;
+    ScopeMap<void*> pointers;
 };
 
 WorldCacheState& Cache() {
@@ -122,49 +174,49 @@ WorldCacheState& Cache() {
 }  // namespace
 
 WorldCache::WorldCache() {
-    ++Cache().depth;
+    ++depth_;
 }
 
 WorldCache::~WorldCache() {
+    if (--depth_ > 0) return;
     auto& cache = Cache();
-    if (--cache.depth > 0) return;
-    cache.worlds.clear();
-    cache.rects.clear();
-    cache.pointers.clear();
-}
-
-bool WorldCache::Active() {
-    return Cache().depth > 0;
+    cache.worlds.Clear();
+    cache.rects.Clear();
+    cache.pointers.Clear();
 }
 
 Rect WorldCache::RectOf(const void* owner, Rect (*compute)(const void*)) {
     auto& rects = Cache().rects;
-    if (auto it = rects.find(owner); it != rects.end()) return it->second;
+    if (auto* kept = rects.Find(owner)) return *kept;
     Rect rect = compute(owner);
-    rects.emplace(owner, rect);
+    rects.Add(owner, rect);
     return rect;
 }
 
 void* WorldCache::PointerOf(const void* owner, void* (*compute)(const void*)) {
     auto& pointers = Cache().pointers;
-    if (auto it = pointers.find(owner); it != pointers.end()) return it->second;
+    if (auto* kept = pointers.Find(owner)) return *kept;
     void* pointer = compute(owner);
-    pointers.emplace(owner, pointer);
+    pointers.Add(owner, pointer);
     return pointer;
 }
 
 Affine2D Transform::LocalToWorld() const {
-    auto& cache = Cache();
-    if (cache.depth > 0) {
-        if (auto it = cache.worlds.find(this); it != cache.worlds.end()) return it->second;
+    if (!WorldCache::Active()) {
+        // A pure query: each matrix and rectangle up the chain is worked out once.
+        WorldCache still;
+        return LocalToWorld();
     }
-    auto* p = parent();
-    Affine2D world = p ? p->LocalToWorld() * LocalMatrix() : LocalMatrix();
-    if (cache.depth > 0) cache.worlds.emplace(this, world);
+    auto& cache = Cache();
+    if (auto* kept = cache.worlds.Find(this)) return *kept;
+    auto* p = gameObject().parent();
+    Affine2D world = p ? p->transform().LocalToWorld() * LocalMatrix() : LocalMatrix();
+    cache.worlds.Add(this, world);
     return world;
 }
 
 Vec3 Transform::position() const {
+    WorldCache still;
     auto w = LocalToWorld();
     return {w.tx, w.ty, localPosition().z};
 }
@@ -177,7 +229,7 @@ void Transform::SetPosition(Vec3 world) {
 
 float Transform::rotation() const {
     float r = localRotation_;
-    for (auto* p = parent(); p; p = p->parent()) r += p->localRotation_;
+    for (auto* o = gameObject().parent(); o; o = o->parent()) r += o->transform().localRotation_;
     return r;
 }
 
@@ -188,9 +240,10 @@ void Transform::SetRotation(float worldDegrees) {
 
 Vec2 Transform::lossyScale() const {
     Vec2 s{localScale_.x, localScale_.y};
-    for (auto* p = parent(); p; p = p->parent()) {
-        s.x *= p->localScale_.x;
-        s.y *= p->localScale_.y;
+    for (auto* o = gameObject().parent(); o; o = o->parent()) {
+        const Transform& p = o->transform();
+        s.x *= p.localScale_.x;
+        s.y *= p.localScale_.y;
     }
     return s;
 }

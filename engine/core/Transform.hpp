@@ -16,7 +16,10 @@ namespace engine {
 struct Affine2D {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;  // x' = a x + c y + tx, y' = b x + d y + ty
     Vec2 Apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
-    Affine2D operator*(const Affine2D& o) const;
+    Affine2D operator*(const Affine2D& o) const {
+        return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+                b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+    }
     Affine2D Inverse() const;
     static Affine2D Compose(Vec2 translation, float degrees, Vec2 scale);
 };
@@ -61,6 +64,7 @@ private:
 // While one lives, world matrices and rectangles are worked out once per
 // transform and kept: for a pure query over a hierarchy that nothing changes
 // meanwhile (a raycast over every graphic). Scopes nest; the outermost clears.
+// LocalToWorld and position open one for their own walk up the chain.
 class WorldCache {
 public:
     WorldCache();
@@ -68,11 +72,14 @@ public:
     WorldCache(const WorldCache&) = delete;
     WorldCache& operator=(const WorldCache&) = delete;
 
-    static bool Active();
+    static bool Active() { return depth_ > 0; }
     // The kept rectangle of `owner`, computed by `compute` the first time.
     static Rect RectOf(const void* owner, Rect (*compute)(const void*));
     // The kept object `owner` leads to (its root canvas), computed the first time.
     static void* PointerOf(const void* owner, void* (*compute)(const void*));
+
+private:
+    static inline int depth_ = 0;  // open scopes (the frame-loop thread only)
 };
 
 }  // namespace engine

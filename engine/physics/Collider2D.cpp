@@ -108,6 +108,7 @@ void Collider2D::Attach() {
 }
 
 void Collider2D::CreateFixture() {
+    shapedAhead_ = false;
     placement_ = ComputePlacement();
     detail::ShapeBuild shape;
     BuildShape(shape, placement_.center, placement_.radians, placement_.scale);
@@ -122,6 +123,7 @@ void Collider2D::CreateFixture() {
 }
 
 void Collider2D::Detach(bool notify) {
+    shapedAhead_ = false;
     if (!fixture_) return;
     auto& physics = PhysicsWorld::Get();
     auto ended = physics.DropPairsOf(*this);
@@ -140,16 +142,66 @@ void Collider2D::Detach(bool notify) {
 }
 
 void Collider2D::Rebuild() {
+    if (fixture_) Rebuild(ComputePlacement());
+}
+
+void Collider2D::Rebuild(const Placement& placement, bool moved) {
     if (!fixture_) return;
     // The attachment (and so its contact pairs) stays; only the Box2D shape is new.
     WakePartners(fixture_);
-    body()->DestroyFixture(fixture_);
-    CreateFixture();
-    if (body()->GetType() != b2_staticBody) body()->SetAwake(true);
+    b2Body* b = body();
+    if (!ReshapeFixture(placement, moved)) {
+        b->DestroyFixture(fixture_);
+        CreateFixture();
+    }
+    if (b->GetType() != b2_staticBody) b->SetAwake(true);
     if (rigidbody_) rigidbody_->ApplyMass();
 }
 
+bool Collider2D::ReshapeFixture(const Placement& placement, bool moved) {
+    bool shaped = shapedAhead_ && placement == shapedFor_;
+    shapedAhead_ = false;
+    if (!shaped && !CopyShape(placement)) return false;
+    placement_ = placement;
+    if (moved) return true;  // the move put this very shape into the broad phase
+    // A shape that grew out of its broad-phase box may meet new partners: setting
+    // the body where it is moves the box and has the next step look for them, as
+    // a new fixture would. Inside the old box, every pair is found already (each
+    // one is then tested against the shape itself).
+    b2Body* b = body();
+    if (!b->IsEnabled()) return true;
+    b2AABB now;
+    fixture_->GetShape()->ComputeAABB(&now, b->GetTransform(), 0);
+    if (!fixture_->GetAABB(0).Contains(now)) b->SetTransform(b->GetPosition(), b->GetAngle());
+    return true;
+}
+
+bool Collider2D::CopyShape(const Placement& placement) {
+    detail::ShapeBuild shape;
+    BuildShape(shape, placement.center, placement.radians, placement.scale);
+    b2Shape* kept = fixture_->GetShape();
+    if (shape.shape == &shape.polygon && kept->GetType() == b2Shape::e_polygon)
+        *static_cast<b2PolygonShape*>(kept) = shape.polygon;
+    else if (shape.shape == &shape.circle && kept->GetType() == b2Shape::e_circle)
+        *static_cast<b2CircleShape*>(kept) = shape.circle;
+    else
+        return false;
+    return true;
+}
+
+void Collider2D::ShapeBeforeMove() {
+    shapedAhead_ = false;
+    if (!fixture_ || !isActiveAndEnabled()) return;
+    Placement placement = ComputePlacement();
+    if (placement == placement_ || !CopyShape(placement)) return;
+    shapedFor_ = placement;
+    shapedAhead_ = true;
+    shapedStep_ = PhysicsWorld::Get().StepId();
+    shapedAfter_ = PhysicsWorld::Get().Deliveries();
+}
+
 void Collider2D::ShapeChanged() {
+    shapedAhead_ = false;
     Rebuild();
 }
 
@@ -161,7 +213,13 @@ void Collider2D::BeforeStep() {
         WakePartners(fixture_);
         if (body()->GetType() != b2_staticBody) body()->SetAwake(true);
     }
-    if (!(ComputePlacement() == placement_)) Rebuild();
+    // Unless game code ran since the shape was made before the move, the placement is that one.
+    auto& physics = PhysicsWorld::Get();
+    bool same =
+        shapedAhead_ && shapedStep_ == physics.StepId() && shapedAfter_ == physics.Deliveries();
+    if (Placement placement = same ? shapedFor_ : ComputePlacement(); !(placement == placement_))
+        Rebuild(placement, same);
+    shapedAhead_ = false;
     if (ownBody_) {
         Vec2 pos = transform().position().xy();
         float rot = transform().rotation();

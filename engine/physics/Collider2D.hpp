@@ -81,6 +81,14 @@ private:
     void Detach(bool notify);
     void CreateFixture();
     void Rebuild();
+    // moved: the shape went in before the body's move this step, and nothing ran since.
+    void Rebuild(const Placement& placement, bool moved = false);
+    // The fixture's shape changed in place; false when it cannot be (another kind of shape).
+    bool ReshapeFixture(const Placement& placement, bool moved);
+    bool CopyShape(const Placement& placement);
+    // Just before its body is moved: a changed shape goes into the broad phase
+    // with the move. BeforeStep still sees the change and does the rest.
+    void ShapeBeforeMove();
     Placement ComputePlacement() const;
     Rigidbody2D* FindRigidbody() const;
     b2Body* body() const;
@@ -96,6 +104,10 @@ private:
     uint64_t serial_ = 0;  // names this attachment in contact pairs
     int cachedLayer_ = 0;
     Placement placement_;
+    Placement shapedFor_;       // the fixture already has this placement's shape ...
+    bool shapedAhead_ = false;  // ... when set (ShapeBeforeMove, up to BeforeStep)
+    uint64_t shapedStep_ = 0;   // the step and the deliveries counted then
+    uint64_t shapedAfter_ = 0;
     Vec2 syncedPosition_;
     float syncedRotation_ = 0;
 };

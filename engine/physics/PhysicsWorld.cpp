@@ -148,16 +148,17 @@ PhysicsWorld::Manifold PhysicsWorld::ReadManifold(b2Contact* contact) {
 
 namespace {
 
+template <class Visit>
 class QueryAll final : public b2QueryCallback {
 public:
-    explicit QueryAll(std::function<void(b2Fixture*)> visit) : visit_(std::move(visit)) {}
+    explicit QueryAll(Visit& visit) : visit_(visit) {}
     bool ReportFixture(b2Fixture* fixture) override {
         visit_(fixture);
         return true;
     }
 
 private:
-    std::function<void(b2Fixture*)> visit_;
+    Visit& visit_;
 };
 
 }  // namespace
@@ -177,31 +178,42 @@ void PhysicsWorld::CollectPairs() {
 
 // Box2D makes no contacts unless a dynamic body is involved; kinematic
 // bodies still need their triggers (and, when asked, solid contacts) with
-// static and kinematic colliders.
+// static and kinematic colliders. Such a pair counts only with a trigger or
+// a body that asks for full contacts in it, so the search starts from those
+// fixtures alone; each pair is then named as seen from its kinematic side
+// (the lower serial of two kinematic ones) and tested in that order.
 void PhysicsWorld::CollectKinematicPairs() {
-    for (auto* rb : bodies_) {
-        if (rb->bodyType_ != RigidbodyType2D::Kinematic || !rb->body_->IsEnabled()) continue;
-        for (b2Fixture* f = rb->body_->GetFixtureList(); f; f = f->GetNext()) {
-            auto* a = ColliderOf(f);
-            if (!a || a->IsDestroyed()) continue;
-            QueryAll query([&](b2Fixture* g) {
-                b2Body* other = g->GetBody();
-                if (other == rb->body_ || other->GetType() == b2_dynamicBody) return;
-                auto* b = ColliderOf(g);
-                if (!b || b->IsDestroyed()) return;
-                if (other->GetType() == b2_kinematicBody && b->serial_ < a->serial_) return;
-                bool trigger = f->IsSensor() || g->IsSensor();
-                bool full = rb->fullKinematicContacts_ ||
-                            (b->rigidbody_ && b->rigidbody_->fullKinematicContacts_);
-                if (!trigger && !full) return;
-                if (!LayersCollide(a->cachedLayer_, b->cachedLayer_)) return;
-                if (!b2TestOverlap(f->GetShape(), 0, g->GetShape(), 0, f->GetBody()->GetTransform(),
-                                   other->GetTransform()))
-                    return;
-                found_.push_back({KeyOf(*a, *b), a, b, trigger, {}});
-            });
-            world_->QueryAABB(&query, f->GetAABB(0));
-        }
+    auto full = [](const Collider2D& c) {
+        return c.rigidbody_ && c.rigidbody_->fullKinematicContacts_;
+    };
+    auto special = [&](const Collider2D& c) { return c.fixture_->IsSensor() || full(c); };
+    for (auto* x : colliders_) {
+        if (!x->fixture_ || x->IsDestroyed()) continue;
+        b2Body* xBody = x->fixture_->GetBody();
+        if (xBody->GetType() == b2_dynamicBody || !xBody->IsEnabled() || !special(*x)) continue;
+        auto visit = [&](b2Fixture* g) {
+            b2Body* yBody = g->GetBody();
+            if (yBody == xBody || yBody->GetType() == b2_dynamicBody) return;
+            auto* y = ColliderOf(g);
+            if (!y || y->IsDestroyed()) return;
+            bool xKinematic = xBody->GetType() == b2_kinematicBody;
+            bool yKinematic = yBody->GetType() == b2_kinematicBody;
+            if (!xKinematic && !yKinematic) return;
+            if (special(*y) && y->serial_ < x->serial_) return;  // found from y's own search
+            bool xFirst = xKinematic && (!yKinematic || x->serial_ < y->serial_);
+            Collider2D* a = xFirst ? x : y;
+            Collider2D* b = xFirst ? y : x;
+            bool trigger = a->fixture_->IsSensor() || b->fixture_->IsSensor();
+            if (!trigger && !full(*a) && !full(*b)) return;
+            if (!LayersCollide(a->cachedLayer_, b->cachedLayer_)) return;
+            if (!b2TestOverlap(a->fixture_->GetShape(), 0, b->fixture_->GetShape(), 0,
+                               a->fixture_->GetBody()->GetTransform(),
+                               b->fixture_->GetBody()->GetTransform()))
+                return;
+            found_.push_back({KeyOf(*a, *b), a, b, trigger, {}});
+        };
+        QueryAll query(visit);
+        world_->QueryAABB(&query, x->fixture_->GetAABB(0));
     }
 }
 
@@ -222,15 +234,19 @@ void PhysicsWorld::UpdatePairs() {
                              [](const Found& x, const Found& y) { return x.key == y.key; }),
                  found_.end());
 
-    std::vector<Found> enters, stays;
-    for (auto& f : found_) {
+    // Delivery below may run game code, even a step of its own: this step's
+    // pairs are held apart, and the list goes back for reuse afterwards.
+    std::vector<Found> found;
+    found.swap(found_);
+    std::vector<const Found*> enters, stays;
+    for (auto& f : found) {
         auto [it, inserted] = pairs_.try_emplace(f.key, Pair{f.a, f.b, f.trigger});
         it->second.seen = stepId_;
         it->second.trigger = f.trigger;
         if (inserted)
-            enters.push_back(f);
+            enters.push_back(&f);
         else if (f.a->body()->IsAwake() || f.b->body()->IsAwake())
-            stays.push_back(f);
+            stays.push_back(&f);
     }
     std::vector<Ended> ended;
     for (auto it = pairs_.begin(); it != pairs_.end();) {
@@ -243,22 +259,23 @@ void PhysicsWorld::UpdatePairs() {
                 {Ref<Collider2D>(it->second.a), Ref<Collider2D>(it->second.b), it->second.trigger});
         it = pairs_.erase(it);
     }
-    found_.clear();
 
     DeliverExits(ended);
-    for (auto& f : enters) {
-        if (!Live(f.key)) continue;
-        pairs_.at(f.key).delivered = true;
-        Deliver(*f.a, *f.b, f.trigger, Phase::Enter, &f.manifold, true);
-        if (!Live(f.key)) continue;
-        Deliver(*f.b, *f.a, f.trigger, Phase::Enter, &f.manifold, false);
+    for (const Found* f : enters) {
+        if (!Live(f->key)) continue;
+        pairs_.at(f->key).delivered = true;
+        Deliver(*f->a, *f->b, f->trigger, Phase::Enter, &f->manifold, true);
+        if (!Live(f->key)) continue;
+        Deliver(*f->b, *f->a, f->trigger, Phase::Enter, &f->manifold, false);
     }
-    for (auto& f : stays) {
-        if (!Live(f.key) || !pairs_.at(f.key).delivered) continue;
-        Deliver(*f.a, *f.b, f.trigger, Phase::Stay, &f.manifold, true);
-        if (!Live(f.key)) continue;
-        Deliver(*f.b, *f.a, f.trigger, Phase::Stay, &f.manifold, false);
+    for (const Found* f : stays) {
+        if (!Live(f->key) || !pairs_.at(f->key).delivered) continue;
+        Deliver(*f->a, *f->b, f->trigger, Phase::Stay, &f->manifold, true);
+        if (!Live(f->key)) continue;
+        Deliver(*f->b, *f->a, f->trigger, Phase::Stay, &f->manifold, false);
     }
+    found.clear();
+    if (found_.capacity() < found.capacity()) found_.swap(found);
 }
 
 std::vector<PhysicsWorld::Ended> PhysicsWorld::DropPairsOf(const Collider2D& collider) {
@@ -298,17 +315,26 @@ bool PhysicsWorld::TouchingLayers(const Collider2D& c, uint32_t mask) const {
 
 void PhysicsWorld::Deliver(Collider2D& self, Collider2D& other, bool trigger, Phase phase,
                            const Manifold* manifold, bool selfIsA) {
-    std::vector<Ref<Component>> targets;
+    ++deliveries_;
+    // Targets are fixed before any is called; one that dies meanwhile is skipped.
+    std::vector<std::pair<Ref<Component>, ITriggerHandler2D*>> triggers;
+    std::vector<std::pair<Ref<Component>, ICollisionHandler2D*>> collisions;
     auto collect = [&](GameObject& object) {
-        for (auto& c : object.components())
-            if (trigger ? dynamic_cast<ITriggerHandler2D*>(c.get()) != nullptr
-                        : dynamic_cast<ICollisionHandler2D*>(c.get()) != nullptr)
-                targets.emplace_back(c.get());
+        if (trigger)
+            object.VisitComponents<ITriggerHandler2D>([&](Component& c, ITriggerHandler2D& h) {
+                triggers.emplace_back(&c, &h);
+                return false;
+            });
+        else
+            object.VisitComponents<ICollisionHandler2D>([&](Component& c, ICollisionHandler2D& h) {
+                collisions.emplace_back(&c, &h);
+                return false;
+            });
     };
     collect(self.gameObject());
     Rigidbody2D* body = self.rigidbody_;
     if (body && &body->gameObject() != &self.gameObject()) collect(body->gameObject());
-    if (targets.empty()) return;
+    if (triggers.empty() && collisions.empty()) return;
 
     Ref<Collider2D> selfRef(&self), otherRef(&other);
     Collision2D collision;
@@ -327,20 +353,21 @@ void PhysicsWorld::Deliver(Collider2D& self, Collider2D& other, bool trigger, Ph
                                                  : manifold->velocityA - manifold->velocityB;
         }
     }
-    for (auto& ref : targets) {
+    auto live = [&](const Ref<Component>& ref) {
         auto* c = ref.Get();
-        if (!c || !c->isActiveAndEnabled() || !selfRef || !otherRef) continue;
-        if (trigger) {
-            auto* h = dynamic_cast<ITriggerHandler2D*>(c);
-            if (phase == Phase::Enter) h->OnTriggerEnter2D(other);
-            if (phase == Phase::Stay) h->OnTriggerStay2D(other);
-            if (phase == Phase::Exit) h->OnTriggerExit2D(other);
-        } else {
-            auto* h = dynamic_cast<ICollisionHandler2D*>(c);
-            if (phase == Phase::Enter) h->OnCollisionEnter2D(collision);
-            if (phase == Phase::Stay) h->OnCollisionStay2D(collision);
-            if (phase == Phase::Exit) h->OnCollisionExit2D(collision);
-        }
+        return c && c->isActiveAndEnabled() && selfRef && otherRef;
+    };
+    for (auto& [ref, h] : triggers) {
+        if (!live(ref)) continue;
+        if (phase == Phase::Enter) h->OnTriggerEnter2D(other);
+        if (phase == Phase::Stay) h->OnTriggerStay2D(other);
+        if (phase == Phase::Exit) h->OnTriggerExit2D(other);
+    }
+    for (auto& [ref, h] : collisions) {
+        if (!live(ref)) continue;
+        if (phase == Phase::Enter) h->OnCollisionEnter2D(collision);
+        if (phase == Phase::Stay) h->OnCollisionStay2D(collision);
+        if (phase == Phase::Exit) h->OnCollisionExit2D(collision);
     }
 }
 

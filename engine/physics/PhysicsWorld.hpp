@@ -62,6 +62,9 @@ public:
     const std::vector<Collider2D*>& colliders() const { return colliders_; }
 
     uint64_t NextSerial() { return ++serial_; }
+    // Counts the deliveries, the only way game code runs within a step.
+    uint64_t Deliveries() const { return deliveries_; }
+    uint64_t StepId() const { return stepId_; }
 
     void Step(float dt);
     // A collider leaves the world: forget its pairs, and return the ones whose
@@ -143,6 +146,7 @@ private:
     uint32_t ignore_[Physics2D::kLayerCount] = {};
     uint64_t serial_ = 0;
     uint64_t stepId_ = 0;
+    uint64_t deliveries_ = 0;
     std::unordered_map<PairKey, Pair, PairKeyHash> pairs_;
     std::vector<Found> found_;
 };

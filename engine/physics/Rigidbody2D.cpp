@@ -260,6 +260,8 @@ void Rigidbody2D::PushTransform(float dt) {
     Vec2 pos = transform().position().xy();
     float rot = transform().rotation();
     if ((pos != syncedPosition_ || rot != syncedRotation_) && Finite(pos) && std::isfinite(rot)) {
+        for (b2Fixture* f = body_->GetFixtureList(); f; f = f->GetNext())
+            if (auto* c = detail::ColliderOf(f)) c->ShapeBeforeMove();
         body_->SetTransform(detail::ToB2(pos), rot * kDegToRad);
         if (bodyType_ != RigidbodyType2D::Static) body_->SetAwake(true);
         syncedPosition_ = pos;

@@ -8,7 +8,7 @@
 namespace engine {
 
 RectTransform* Canvas::rectTransform() const {
-    return dynamic_cast<RectTransform*>(&transform());
+    return gameObject().TransformAs<RectTransform>();
 }
 
 bool Canvas::isRootCanvas() const {
@@ -82,6 +82,7 @@ namespace {
 void VisitDrawOrder(GameObject& o, const std::function<void(GameObject&)>& visit) {
     if (!o.activeInHierarchy() || o.IsDestroyed()) return;
     visit(o);
+    if (o.children().empty()) return;
     std::vector<GameObject*> children;
     for (auto& child : o.children()) children.push_back(child.get());
     for (auto* child : children) {

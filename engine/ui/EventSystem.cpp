@@ -42,13 +42,12 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vec2 screenPoint) {
     for (auto layer = layers.rbegin(); layer != layers.rend(); ++layer) {
         std::vector<RaycastResult> hits;
         (*layer)->ForEachInDrawOrder([&](GameObject& o) {
-            for (auto& component : o.components()) {
-                auto* g = dynamic_cast<Graphic*>(component.get());
-                if (g && g->raycastTarget && g->isActiveAndEnabled() && g->Raycast(screenPoint)) {
-                    hits.push_back({&o, g, *layer, screenPoint});
-                    break;
-                }
-            }
+            o.VisitComponents<Graphic>([&](Component&, Graphic& g) {
+                if (!g.raycastTarget || !g.isActiveAndEnabled() || !g.Raycast(screenPoint))
+                    return false;
+                hits.push_back({&o, &g, *layer, screenPoint});
+                return true;
+            });
         });
         result.insert(result.end(), hits.rbegin(), hits.rend());
     }

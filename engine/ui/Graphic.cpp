@@ -30,11 +30,11 @@ Color Graphic::EffectiveColor() const {
 }
 
 bool Graphic::Raycast(Vec2 screenPoint) const {
-    auto* rt = dynamic_cast<RectTransform*>(&transform());
+    auto* rt = gameObject().TransformAs<RectTransform>();
     if (!rt || !rt->ContainsScreenPoint(screenPoint)) return false;
     for (const GameObject* o = gameObject().parent(); o; o = o->parent())
         if (auto* mask = o->GetComponent<Mask>(); mask && mask->enabled())
-            if (auto* mrt = dynamic_cast<RectTransform*>(&o->transform());
+            if (auto* mrt = o->TransformAs<RectTransform>();
                 mrt && !mrt->ContainsScreenPoint(screenPoint))
                 return false;
     return CanvasGroup::AllowsRaycasts(gameObject());

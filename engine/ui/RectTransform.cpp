@@ -23,7 +23,8 @@ Rect Bounds(const std::array<Vec2, 4>& points) {
 }  // namespace
 
 RectTransform* RectTransform::parentRect() const {
-    return dynamic_cast<RectTransform*>(parent());
+    auto* p = gameObject().parent();
+    return p ? p->TransformAs<RectTransform>() : nullptr;
 }
 
 Vec2 RectTransform::ParentSize() const {
@@ -147,7 +148,7 @@ Canvas* RectTransform::FindRootCanvas() const {
     Canvas* root = nullptr;
     if (auto* c = gameObject().GetComponent<Canvas>(); c && c->enabled()) root = c;
     for (const GameObject* o = gameObject().parent(); o; o = o->parent()) {
-        if (auto* rect = dynamic_cast<const RectTransform*>(&o->transform())) {
+        if (auto* rect = o->TransformAs<RectTransform>()) {
             if (auto* above = rect->rootCanvas()) root = above;
             return root;
         }

@@ -202,3 +202,50 @@ TEST_F(CoreTest, DelayedCallRunsOnceOnGameTimeAndDiesWithItsOwner) {
     RunFor(0.5);
     EXPECT_EQ(calls, 1);
 }
+
+// Lookups by type are kept per object; each answer must still be what a scan
+// of the live components gives, through adds, destroys and their flush.
+TEST_F(CoreTest, ComponentLookupsFollowAddsAndDestroys) {
+    struct Shape : Component {};
+    struct Box : Shape {};
+    struct Circle : Shape {};
+    struct Audible {
+        virtual ~Audible() = default;
+    };
+    struct Speaker : Component, Audible {};
+    auto& go = GameObject::Create("A");
+
+    EXPECT_EQ(go.GetComponent<Shape>(), nullptr);  // a miss is kept too ...
+    auto& box = go.AddComponent<Box>();
+    EXPECT_EQ(go.GetComponent<Shape>(), &box);  // ... and forgotten by an add
+    EXPECT_EQ(go.GetComponent<Box>(), &box);
+    EXPECT_EQ(go.GetComponent<Circle>(), nullptr);
+    EXPECT_EQ(go.GetComponent<engine::Transform>(), &go.transform());
+
+    auto& circle = go.AddComponent<Circle>();
+    auto& speaker = go.AddComponent<Speaker>();
+    EXPECT_EQ(go.GetComponents<Shape>(), (std::vector<Shape*>{&box, &circle}));
+    EXPECT_EQ(go.GetComponent<Audible>(), static_cast<Audible*>(&speaker));
+    EXPECT_EQ(go.GetComponent<Component>(), &go.transform());
+
+    engine::Destroy(box);  // gone from lookups at once, gone from the list at the flush
+    EXPECT_EQ(go.GetComponent<Shape>(), &circle);
+    EXPECT_EQ(go.GetComponents<Shape>(), (std::vector<Shape*>{&circle}));
+    Step();
+    EXPECT_EQ(go.GetComponent<Shape>(), &circle);
+    EXPECT_EQ(go.GetComponent<Box>(), nullptr);
+
+    auto& second = go.AddComponent<Box>();
+    EXPECT_EQ(go.GetComponent<Box>(), &second);
+    EXPECT_EQ(go.GetComponents<Shape>(), (std::vector<Shape*>{&circle, &second}));
+    int visited = 0;
+    EXPECT_TRUE(go.VisitComponents<Shape>([&](Component& c, Shape& s) {
+        EXPECT_EQ(static_cast<Component*>(&s), &c);
+        return ++visited == 2;
+    }));
+
+    engine::Destroy(go);
+    EXPECT_EQ(go.GetComponent<Shape>(), nullptr);
+    EXPECT_EQ(go.GetComponent<Audible>(), nullptr);
+    EXPECT_EQ(go.GetComponent<engine::Transform>(), &go.transform());
+}

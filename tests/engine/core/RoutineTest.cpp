@@ -233,3 +233,31 @@ TEST_F(CoreTest, StoppingAParentAlsoDestroysItsChild) {
     handle.Stop();
     EXPECT_TRUE(destroyed);
 }
+
+// A routine may end every routine while a pass walks them: the rest of the
+// pass skips them, and the list is tidied once the pass is over.
+TEST_F(CoreTest, StoppingEveryRoutineFromInsideAPassSkipsTheRest) {
+    struct Stopper {
+        static Routine Run(Log* log) {
+            co_await engine::NextFrame{};
+            log->push_back("stopper");
+            engine::RoutineScheduler::StopAll();
+            co_await engine::NextFrame{};
+            log->push_back("stopper again");
+        }
+    };
+    bool destroyed = false;
+    int ticks = 0;
+    auto& host = GameObject::Create("H").AddComponent<Host>();
+    host.StartRoutine(Stopper::Run(&log));
+    RoutineHandle later = host.StartRoutine(Forever(&destroyed, &ticks));
+    Step();
+    EXPECT_EQ(log, (Log{"stopper"}));
+    EXPECT_EQ(ticks, 1);  // its own first step only
+    EXPECT_TRUE(destroyed);
+    EXPECT_FALSE(later.IsRunning());
+    EXPECT_EQ(engine::RoutineScheduler::RunningCount(), 0u);
+    host.StartRoutine(Steps(&logB));
+    Step();
+    EXPECT_EQ(logB, (Log{"begin", "frame 1"}));
+}

@@ -356,4 +356,87 @@ TEST_F(PhysicsTest, BadSizesAndPositionsDoNotBreakTheWorld) {
     EXPECT_LT(ball.transform().position().y, 2);
 }
 
+// A shape that follows its object's scale is changed in place: growing into
+// a trigger still enters, shrinking out of it exits, and a shape that shrinks
+// every step (as the bonus game's meals do) keeps its pair without a new enter.
+TEST_F(PhysicsTest, ResizedCollidersKeepTheirPairsAndMeetNewOnes) {
+    auto& gate = Box("Gate", {3, 0}, {1, 4}, true);
+    Log(gate);
+    auto& meal = Box("Meal", {0, 0}, {1, 1}, false);
+    meal.AddComponent<Rigidbody2D>().SetBodyType(RigidbodyType2D::Kinematic);
+    auto& box = *meal.GetComponent<BoxCollider2D>();
+    FixedStep();
+    EXPECT_TRUE(journal.empty());
+
+    meal.transform().SetLocalScale({6, 1, 1});  // reaches x = 3, inside the gate
+    FixedStep();
+    EXPECT_EQ(journal, (std::vector<std::string>{"Gate: trigger enter Meal"}));
+    EXPECT_NEAR(box.bounds().width, 6, 0.05f);
+    EXPECT_TRUE(box.OverlapPoint({2.9f, 0}));
+
+    for (int k = 0; k < 4; ++k) {  // 6 x 0.97^4 = 5.3: still past x = 2.5
+        Vec3 scale = meal.transform().localScale();
+        meal.transform().SetLocalScale({scale.x * 0.97f, scale.y, 1});
+        FixedStep();
+    }
+    EXPECT_EQ(journal.size(), 1u);
+    EXPECT_TRUE(box.IsTouching(*gate.GetComponent<Collider2D>()));
+    EXPECT_FALSE(box.OverlapPoint({2.9f, 0}));
+
+    meal.transform().SetLocalScale({1, 1, 1});
+    FixedStep();
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"Gate: trigger enter Meal", "Gate: trigger exit Meal"}));
+    EXPECT_NEAR(box.bounds().width, 1, 0.05f);
+
+    box.SetSize({6, 1});  // a new size reaches the gate as a new scale does
+    FixedStep();
+    EXPECT_EQ(Count("Gate: trigger enter Meal"), 2);
+
+    // A body the step itself moves is seen in the step right after it grew.
+    auto& ball = Ball("Ball", {0, -5});
+    ball.GetComponent<Rigidbody2D>()->SetGravityScale(0);
+    auto& floor = Box("Floor", {0, -8}, {10, 1}, true);
+    Log(floor);
+    FixedStep();
+    ball.transform().SetLocalScale({10, 10, 1});  // radius 2.5: down to y = -7.5
+    FixedStep();
+    EXPECT_EQ(Count("Floor: trigger enter Ball"), 1);
+}
+
+// Kinematic pairs need a trigger or a body that asks for full contacts, and
+// are found whichever of the two was made first.
+TEST_F(PhysicsTest, KinematicPairsNeedATriggerOrFullContactsInEitherOrder) {
+    struct Case {
+        bool triggerFirst;  // the trigger is made before the other
+        bool trigger;       // else neither is a trigger
+        bool full;          // the second asks for full contacts
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases{
+        {true, true, false, {"A: trigger enter B", "B: trigger enter A"}},
+        {false, true, false, {"B: trigger enter A", "A: trigger enter B"}},
+        {true, false, false, {}},
+        {true, false, true, {"A: collision enter B", "B: collision enter A"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.triggerFirst << c.trigger << c.full);
+        journal.clear();
+        auto make = [&](const char* name, bool trigger) -> GameObject& {
+            auto& o = Box(name, {0, 0}, {1, 1}, trigger);
+            o.AddComponent<Rigidbody2D>().SetBodyType(RigidbodyType2D::Kinematic);
+            Log(o);
+            return o;
+        };
+        GameObject& first = make(c.triggerFirst ? "A" : "B", c.trigger && c.triggerFirst);
+        GameObject& second = make(c.triggerFirst ? "B" : "A", c.trigger && !c.triggerFirst);
+        second.GetComponent<Rigidbody2D>()->SetUseFullKinematicContacts(c.full);
+        FixedStep();
+        EXPECT_EQ(journal, c.expected);
+        Destroy(first);
+        Destroy(second);
+        FixedStep();
+    }
+}
+
 }  // namespace

@@ -153,5 +153,27 @@ TEST_F(RectTransformTest, AWorldCacheKeepsAnswersWhileItLivesAndForgetsThemAfter
     EXPECT_FALSE(WorldCache::Active());
 }
 
+// Past a few dozen answers a scope indexes what it keeps; each answer must
+// still be the one worked out without a scope.
+TEST_F(RectTransformTest, AScopeKeepingManyAnswersGivesEachOneItsOwn) {
+    Transform* parent = &root();
+    std::vector<RectTransform*> chain;
+    for (int k = 0; k < 40; ++k) {
+        auto& rt =
+            ui::MakeRect(*parent, "R" + std::to_string(k), At(2, 1, 300 - 5 * k, 300 - 5 * k));
+        rt.SetLocalRotation(k % 3 == 0 ? 5.f : 0.f);
+        chain.push_back(&rt);
+        if (k % 2 == 0) parent = &rt;
+    }
+    std::vector<Rect> plain;
+    for (auto* rt : chain) plain.push_back(rt->ScreenRect());
+    WorldCache still;
+    for (size_t k = chain.size(); k-- > 0;) {
+        SCOPED_TRACE(k);
+        ExpectRect(chain[k]->ScreenRect(), plain[k]);
+        ExpectRect(chain[k]->ScreenRect(), plain[k]);
+    }
+}
+
 }  // namespace
 }  // namespace engine::ui_test
