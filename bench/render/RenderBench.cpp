@@ -4,7 +4,8 @@
 // - "MainScreen" and "RouletteScreen" of the real game (a guest signed in
 //   against the reference server, in process): a frame that is walked and
 //   compared but not painted because nothing changed, beside a full software
-//   draw of the same frame, as a ratio;
+//   draw of the same frame, as a ratio; and on "MainScreen" a frame in which
+//   its animations moved, repainting only the changed rectangles;
 // - a spinning roulette wheel: frames painted per second of game time, which
 //   must stay at the frame rate (60).
 // Each iteration is one frame. The summary names every missed target.
@@ -230,6 +231,34 @@ void ScreenFrame(benchmark::State& state, const std::string& screen, bool drawAl
         state.SkipWithError("the still screen was painted again");
 }
 
+// A frame in which the hub's animations moved (the loop steps 1/60 s between
+// frames, untimed): walked, compared, and only the changed rectangles painted.
+void MainScreenChangedFrame(benchmark::State& state) {
+    GameRun& run = *Game();
+    if (!run.At("MainScreen")) return state.SkipWithError(run.error.c_str());
+    std::string error;
+    auto renderer = Offscreen(false, error);
+    if (!renderer) return state.SkipWithError(error.c_str());
+    renderer->DrawFrame();
+    double total = 0;
+    uint64_t drawn = renderer->drawnFrames(), partial = renderer->partialFrames();
+    for (auto _ : state) {
+        state.PauseTiming();
+        run.loop->Step();
+        state.ResumeTiming();
+        auto start = std::chrono::steady_clock::now();
+        renderer->DrawFrame();
+        total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                     .count();
+    }
+    if (state.iterations() == 0) return;
+    Results()["MainScreen changed frame"] = total / state.iterations();
+    state.counters["painted"] = static_cast<double>(renderer->drawnFrames() - drawn) /
+                                static_cast<double>(state.iterations());
+    state.counters["partial"] = static_cast<double>(renderer->partialFrames() - partial) /
+                                static_cast<double>(state.iterations());
+}
+
 void MainScreenFullDraw(benchmark::State& state) {
     ScreenFrame(state, "MainScreen", true);
 }
@@ -308,6 +337,9 @@ void Summary() {
         }
         std::printf("  %-15s unchanged %.3f  full draw %.3f  ratio %.3f\n", screen, still, full,
                     still / full);
+        if (double changed = row(std::string(screen) + " changed frame"); changed >= 0)
+            std::printf("  %-15s changed (its animations moved) %.3f  full draw %.3f  ratio %.3f\n",
+                        screen, changed, full, changed / full);
         if (std::string(screen) == "MainScreen" && full > kFullDrawTargetMs) {
             std::printf("  MISSED: full software draw of MainScreen %.2f ms > %.1f ms\n", full,
                         kFullDrawTargetMs);
@@ -336,6 +368,7 @@ BENCHMARK(SoftwareDrawFrame)->Unit(benchmark::kMicrosecond);
 #ifdef BENCH_GAME
 BENCHMARK(MainScreenUnchangedFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(MainScreenFullDraw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(MainScreenChangedFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(RouletteScreenUnchangedFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(RouletteScreenFullDraw)->Unit(benchmark::kMicrosecond);
 BENCHMARK(RouletteSpinPaintedFrames)->Iterations(1)->Unit(benchmark::kMillisecond);

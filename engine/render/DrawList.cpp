@@ -86,21 +86,28 @@ DrawStep& DrawList::Next() {
 }
 
 void DrawList::Commit() {
-    const DrawStep& step = steps_[count_++];
-    for (uint32_t word : WordsOf(step)) hash_ = Mix(hash_, word);
-    hash_ = Mix(hash_, std::hash<std::string_view>{}(step.content));
+    DrawStep& step = steps_[count_++];
+    uint64_t own = kSeed;
+    for (uint32_t word : WordsOf(step)) own = Mix(own, word);
+    own = Mix(own, std::hash<std::string_view>{}(step.content));
+    step.hash = own;
+    hash_ = Mix(hash_, own);
+}
+
+bool DrawList::SameStep(const DrawStep& a, const DrawStep& b) {
+    return a.hash == b.hash && a.content == b.content && WordsOf(a) == WordsOf(b);
+}
+
+bool DrawList::SameFrameAs(const DrawList& other) const {
+    return width_ == other.width_ && height_ == other.height_ &&
+           pictureVersion_ == other.pictureVersion_ &&
+           std::memcmp(&background_, &other.background_, sizeof(Color)) == 0;
 }
 
 bool DrawList::SameAs(const DrawList& other) const {
-    if (hash_ != other.hash_ || count_ != other.count_ || width_ != other.width_ ||
-        height_ != other.height_ || pictureVersion_ != other.pictureVersion_)
-        return false;
-    if (std::memcmp(&background_, &other.background_, sizeof(Color)) != 0) return false;
-    for (size_t i = 0; i < count_; ++i) {
-        const DrawStep& a = steps_[i];
-        const DrawStep& b = other.steps_[i];
-        if (a.content != b.content || WordsOf(a) != WordsOf(b)) return false;
-    }
+    if (hash_ != other.hash_ || count_ != other.count_ || !SameFrameAs(other)) return false;
+    for (size_t i = 0; i < count_; ++i)
+        if (!SameStep(steps_[i], other.steps_[i])) return false;
     return true;
 }
 

@@ -8,7 +8,8 @@
 // added, so unequal frames almost always differ in hash or length and
 // SameAs only compares step by step when both match. Floats are compared by
 // their bits, as they are hashed. Clear keeps the steps' storage, so a frame
-// of the same shape as the last one allocates nothing.
+// of the same shape as the last one allocates nothing. Each step also keeps
+// its own hash, and the pixels it touches once someone has asked (Damage).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -28,6 +29,11 @@ struct DrawStep {
     TextStyle style;  // texts
     bool clipped = false;
     SDL_Rect clip{};  // target pixels, when clipped
+
+    uint64_t hash = 0;  // of the fields above, set by Commit
+    // Where it paints (Painter::PictureExtent / TextExtent), filled on demand.
+    mutable Extent extent;
+    mutable bool extentKnown = false;
 };
 
 class DrawList {
@@ -38,6 +44,8 @@ public:
     void Commit();
 
     bool SameAs(const DrawList& other) const;
+    // Equal fields: the same pixels wherever both are painted over the same ones.
+    static bool SameStep(const DrawStep& a, const DrawStep& b);
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -45,6 +53,7 @@ public:
     uint64_t hash() const { return hash_; }
     size_t size() const { return count_; }
     const DrawStep& operator[](size_t i) const { return steps_[i]; }
+    bool SameFrameAs(const DrawList& other) const;  // size, background and pictures
 
 private:
     int width_ = 0, height_ = 0;

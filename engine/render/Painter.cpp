@@ -698,9 +698,10 @@ std::vector<std::string> Painter::LaidOutLines(const std::string& text, const Te
     return LayOut(Printable(text, style.wrap), style, widthPx, heightPx).lines;
 }
 
-void Painter::TextBlock(const Quad& quad, const std::string& text, const TextStyle& style,
-                        Color color) {
-    if (text.empty() || color.a <= 0) return;
+template <class Visit>
+void Painter::PlaceLines(const Quad& quad, const std::string& text, const TextStyle& style,
+                         Visit&& visit) {
+    if (text.empty()) return;
     const std::string printable = Printable(text, style.wrap);
     if (printable.empty()) return;
     float ppuX = quad.PixelsPerUnitX(), ppuY = quad.PixelsPerUnitY();
@@ -717,36 +718,111 @@ void Painter::TextBlock(const Quad& quad, const std::string& text, const TextSty
     float block = skip * (layout.lines.size() - 1) + layout.lineSkip / ppuY;
     float top = (quad.height - block) * f.y + block;
     bool axisAligned = std::fabs(quad.ex.y) < 1e-4f && std::fabs(quad.ey.x) < 1e-4f;
-    SDL_Color sdl = ToSdl(color);
     bool oneToOne = software_ && axisAligned && std::fabs(quad.ex.x - 1) < 1e-4f &&
                     std::fabs(quad.ey.y + 1) < 1e-4f;
     for (size_t i = 0; i < layout.lines.size(); ++i) {
         const Line* line = RenderLine(layout.lines[i], layout.pixelSize, style.fontStyle);
         if (!line) continue;
-        float w = line->width / ppuX, h = line->height / ppuY;
-        float x = (quad.width - w) * f.x, y = top - i * skip - h;
-        Quad q = quad;
+        PlacedLine placed{line, quad};
+        placed.w = line->width / ppuX;
+        placed.h = line->height / ppuY;
+        placed.x = (quad.width - placed.w) * f.x;
+        placed.y = top - i * skip - placed.h;
         if (axisAligned) {
             // Whole pixels keep glyphs sharp: the line texture then maps 1:1.
-            SDL_FPoint tl = quad.At(x, y + h);
-            q.origin.x += std::round(tl.x) - tl.x;
-            q.origin.y += std::round(tl.y) - tl.y;
+            SDL_FPoint tl = quad.At(placed.x, placed.y + placed.h);
+            placed.q.origin.x += std::round(tl.x) - tl.x;
+            placed.q.origin.y += std::round(tl.y) - tl.y;
         }
         if (oneToOne) {
             // A plain copy: the software renderer's triangles sample every pixel.
-            SDL_FPoint tl = q.At(x, y + h);
+            SDL_FPoint tl = placed.q.At(placed.x, placed.y + placed.h);
             // Whole pixels as that renderer takes a rectangle of triangles: truncated.
-            SDL_Rect at{static_cast<int>(std::floor(tl.x)), static_cast<int>(std::floor(tl.y)),
-                        line->width, line->height};
-            Copy(line->texture, at, sdl);
-            if (line->colour) Copy(line->colour, at, {255, 255, 255, sdl.a});
-            continue;
+            placed.copy = true;
+            placed.at = {static_cast<int>(std::floor(tl.x)), static_cast<int>(std::floor(tl.y)),
+                         line->width, line->height};
+        }
+        visit(placed);
+    }
+}
+
+void Painter::TextBlock(const Quad& quad, const std::string& text, const TextStyle& style,
+                        Color color) {
+    if (color.a <= 0) return;
+    SDL_Color sdl = ToSdl(color);
+    PlaceLines(quad, text, style, [&](const PlacedLine& p) {
+        if (p.copy) {
+            Copy(p.line->texture, p.at, sdl);
+            if (p.line->colour) Copy(p.line->colour, p.at, {255, 255, 255, sdl.a});
+            return;
         }
         Mesh mesh;
-        mesh.Polygon({{x, y, 0, 1}, {x + w, y, 1, 1}, {x + w, y + h, 1, 0}, {x, y + h, 0, 0}});
-        Draw(q, mesh, sdl, line->texture);
-        if (line->colour) Draw(q, mesh, {255, 255, 255, sdl.a}, line->colour);
+        mesh.Polygon({{p.x, p.y, 0, 1},
+                      {p.x + p.w, p.y, 1, 1},
+                      {p.x + p.w, p.y + p.h, 1, 0},
+                      {p.x, p.y + p.h, 0, 0}});
+        Draw(p.q, mesh, sdl, p.line->texture);
+        if (p.line->colour) Draw(p.q, mesh, {255, 255, 255, sdl.a}, p.line->colour);
+    });
+}
+
+namespace {
+
+// Whole pixels around the given points, a pixel wider on each side for the
+// rasteriser's rounding.
+SDL_Rect Around(std::initializer_list<SDL_FPoint> points) {
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (auto p : points) {
+        x0 = std::min(x0, p.x);
+        y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x);
+        y1 = std::max(y1, p.y);
     }
+    auto clamp = [](float v) { return std::clamp(v, -1e6f, 1e6f); };
+    int left = static_cast<int>(std::floor(clamp(x0))) - 1;
+    int top = static_cast<int>(std::floor(clamp(y0))) - 1;
+    int right = static_cast<int>(std::ceil(clamp(x1))) + 1;
+    int bottom = static_cast<int>(std::ceil(clamp(y1))) + 1;
+    return {left, top, right - left, bottom - top};
+}
+
+SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
+    if (a.w <= 0 || a.h <= 0) return b;
+    if (b.w <= 0 || b.h <= 0) return a;
+    SDL_Rect u;
+    SDL_UnionRect(&a, &b, &u);
+    return u;
+}
+
+}  // namespace
+
+Extent Painter::PictureExtent(const Quad& quad, const std::string& sprite, Color color) {
+    if (quad.width <= 0 || quad.height <= 0 || color.a <= 0) return {};
+    Extent extent;
+    extent.rect = Around({quad.At(0, 0), quad.At(quad.width, 0), quad.At(0, quad.height),
+                          quad.At(quad.width, quad.height)});
+    if (!sprite.empty()) {
+        const Resolved& r = Resolve(sprite);
+        // A drawn shape without words is triangles and fills only.
+        bool plain = r.kind == Resolved::Kind::Shape && r.shape.label.empty() &&
+                     r.shape.kind != PictureMap::ShapeKind::CardFace;
+        extent.whole = !plain;
+    }
+    return extent;
+}
+
+Extent Painter::TextExtent(const Quad& quad, const std::string& text, const TextStyle& style,
+                           Color color) {
+    Extent extent;
+    if (color.a <= 0) return extent;
+    extent.whole = true;
+    PlaceLines(quad, text, style, [&](const PlacedLine& p) {
+        SDL_Rect r = p.copy ? SDL_Rect{p.at.x - 1, p.at.y - 1, p.at.w + 2, p.at.h + 2}
+                            : Around({p.q.At(p.x, p.y), p.q.At(p.x + p.w, p.y),
+                                      p.q.At(p.x, p.y + p.h), p.q.At(p.x + p.w, p.y + p.h)});
+        extent.rect = Union(extent.rect, r);
+    });
+    return extent;
 }
 
 void Painter::Picture(const Quad& quad, const std::string& sprite, Color color,

@@ -121,6 +121,15 @@ struct TextStyle {
     float lineSpacing = 1;
 };
 
+// The target pixels a drawing step may change (empty: none). whole: the step
+// draws a picture or text from a texture, which SDL's software renderer may
+// sample differently where a clip cuts it (its scaled copies do), so a partial
+// repaint paints it whole (within its own mask) or not at all.
+struct Extent {
+    SDL_Rect rect{};
+    bool whole = false;
+};
+
 struct PainterConfig {
     std::string fontPath;
     std::string emojiFontPath;
@@ -140,6 +149,10 @@ public:
     void Picture(const Quad& quad, const std::string& sprite, Color color, const FillSpec& fill,
                  bool preserveAspect);
     void TextBlock(const Quad& quad, const std::string& text, const TextStyle& style, Color color);
+    // Where Picture and TextBlock with the same arguments draw.
+    Extent PictureExtent(const Quad& quad, const std::string& sprite, Color color);
+    Extent TextExtent(const Quad& quad, const std::string& text, const TextStyle& style,
+                      Color color);
 
     // Number of cached text lines (for tests of the LRU bound).
     size_t CachedTextLines() const { return lines_.size(); }
@@ -179,6 +192,21 @@ private:
         std::vector<std::string> lines;
         std::vector<int> widths;
     };
+
+    // A text line where TextBlock puts it: local rectangle (x, y, w, h) on q,
+    // or, for a plain copy, the pixel rectangle at.
+    struct PlacedLine {
+        const Line* line = nullptr;
+        Quad q;
+        float x = 0, y = 0, w = 0, h = 0;
+        bool copy = false;
+        SDL_Rect at{};
+    };
+    // Calls visit(const PlacedLine&) for each line of a text block, in order,
+    // each while its line is still in the cache.
+    template <class Visit>
+    void PlaceLines(const Quad& quad, const std::string& text, const TextStyle& style,
+                    Visit&& visit);
 
     void Draw(const Quad& quad, const Mesh& mesh, SDL_Color color, SDL_Texture* texture);
     // The whole texture at pixel rectangle at, modulated by color.

@@ -8,8 +8,10 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "engine/core/Log.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/Scene.hpp"
+#include "engine/render/Damage.hpp"
 #include "engine/render/DrawList.hpp"
 #include "engine/render/Painter.hpp"
 #include "engine/render/PictureMap.hpp"
@@ -77,6 +79,27 @@ Color Multiply(Color a, Color b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
 
+// Whether OpenGL here draws on the CPU (Mesa's llvmpipe and the like), asked
+// of a hidden window's context: the driver's name says so.
+bool OpenGlIsSoftware() {
+    SDL_Window* probe = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (!probe) return false;
+    bool software = false;
+    if (SDL_GLContext context = SDL_GL_CreateContext(probe)) {
+        using GetString = const unsigned char* (*)(unsigned);
+        constexpr unsigned kGlRenderer = 0x1F01;
+        auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+        const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+        std::string driver = name ? reinterpret_cast<const char*>(name) : "";
+        for (const char* word :
+             {"llvmpipe", "softpipe", "Software Rasterizer", "swrast", "SwiftShader"})
+            software = software || driver.find(word) != std::string::npos;
+        SDL_GL_DeleteContext(context);
+    }
+    SDL_DestroyWindow(probe);
+    return software;
+}
+
 }  // namespace
 
 Color Capture::At(int x, int y) const {
@@ -88,6 +111,8 @@ Color Capture::At(int x, int y) const {
 struct Renderer::Impl {
     RendererConfig config;
     SDL_Window* window = nullptr;
+    // The offscreen surface, or a window's canvas: the frame is painted on it
+    // in software and its changed rectangles copied to the window.
     SDL_Surface* surface = nullptr;
     SDL_Renderer* renderer = nullptr;
     std::unique_ptr<Painter> painter;
@@ -103,22 +128,100 @@ struct Renderer::Impl {
     render::DrawList current, last;
     bool haveLast = false;
     bool forceDraw = true;
-    uint64_t drawnFrames = 0, walkedFrames = 0;
+    uint64_t drawnFrames = 0, walkedFrames = 0, partialFrames = 0;
+    render::Damage damage;
+    render::Damage::ExtentOf extentOf = [this](const render::DrawStep& step) {
+        return step.kind == render::DrawStep::Kind::Picture
+                   ? painter->PictureExtent(step.quad, step.content, step.color)
+                   : painter->TextExtent(step.quad, step.content, step.style, step.color);
+    };
     std::vector<SpriteRenderer*> sprites;
     std::unordered_map<const Graphic*, Color> tints;
 
     ~Impl() {
-        painter.reset();
-        if (renderer) SDL_DestroyRenderer(renderer);
-        if (surface) SDL_FreeSurface(surface);
+        DropTarget();
         if (window) SDL_DestroyWindow(window);
         if (ttfInit) TTF_Quit();
         if (videoInit) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
+    bool keepsCanvas() const { return surface != nullptr; }
+
+    void DropTarget() {
+        painter.reset();
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (surface) SDL_FreeSurface(surface);
+        renderer = nullptr;
+        surface = nullptr;
+    }
+
+    // The software renderer on a canvas of w x h pixels, and its painter.
+    // what: the surface's name in an error.
+    bool MakeTarget(int w, int h, const char* what, std::string* error) {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!surface) {
+            if (error) *error = std::string("cannot create ") + what + ": " + SDL_GetError();
+            return false;
+        }
+        SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
+        renderer = SDL_CreateSoftwareRenderer(surface);
+        if (!renderer) {
+            if (error)
+                *error = std::string("cannot create the software renderer: ") + SDL_GetError();
+            return false;
+        }
+        MakePainter();
+        return true;
+    }
+
+    void MakePainter() {
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        render::PainterConfig painterConfig{config.fontPath, config.emojiFontPath,
+                                            config.fallbackFontPaths, config.textCacheEntries};
+        painter = std::make_unique<Painter>(renderer, painterConfig);
+    }
+
+    // A window's canvas follows the window's size; a new one starts blank.
+    void FollowWindow() {
+        if (!window || !surface) return;
+        SDL_Surface* shown = SDL_GetWindowSurface(window);
+        if (!shown || (shown->w == surface->w && shown->h == surface->h)) return;
+        DropTarget();
+        std::string error;
+        if (!MakeTarget(shown->w, shown->h, "the window's canvas", &error)) Log::Error(error);
+        haveLast = false;
+        forceDraw = true;
+    }
+
+    // Copies the painted rectangles (all: nullptr) to the screen.
+    void Show(const std::vector<SDL_Rect>* rects) {
+        if (!window) return;
+        if (!surface) {
+            SDL_RenderPresent(renderer);
+            return;
+        }
+        SDL_RenderFlush(renderer);
+        SDL_Surface* shown = SDL_GetWindowSurface(window);
+        if (!shown || shown->w != surface->w || shown->h != surface->h) {
+            forceDraw = true;  // resized since: the next frame paints the new size
+            return;
+        }
+        if (!rects) {
+            SDL_BlitSurface(surface, nullptr, shown, nullptr);
+            SDL_UpdateWindowSurface(window);
+            return;
+        }
+        for (const SDL_Rect& r : *rects) {
+            SDL_Rect at = r;
+            SDL_BlitSurface(surface, &r, shown, &at);
+        }
+        SDL_UpdateWindowSurfaceRects(window, rects->data(), static_cast<int>(rects->size()));
+    }
+
     void SyncScreen() {
+        FollowWindow();
         int w = 0, h = 0;
-        SDL_GetRendererOutputSize(renderer, &w, &h);
+        if (renderer) SDL_GetRendererOutputSize(renderer, &w, &h);
         outputW = w;
         outputH = h;
         if (w > 0 && h > 0 && (Screen::width() != w || Screen::height() != h))
@@ -367,22 +470,51 @@ struct Renderer::Impl {
                 clip = step.clip;
                 SDL_RenderSetClipRect(renderer, clipped ? &clip : nullptr);
             }
-            if (step.kind == render::DrawStep::Kind::Picture)
-                painter->Picture(step.quad, step.content, step.color, step.fill,
-                                 step.preserveAspect);
-            else
-                painter->TextBlock(step.quad, step.content, step.style, step.color);
+            PaintStep(step);
         }
         SDL_RenderSetClipRect(renderer, nullptr);
+    }
+
+    void PaintStep(const render::DrawStep& step) {
+        if (step.kind == render::DrawStep::Kind::Picture)
+            painter->Picture(step.quad, step.content, step.color, step.fill, step.preserveAspect);
+        else
+            painter->TextBlock(step.quad, step.content, step.style, step.color);
+    }
+
+    // Paints only the given rectangles of the frame, over what the canvas holds.
+    void PaintRects(const render::DrawList& frame, const std::vector<SDL_Rect>& rects) {
+        auto bg = render::ToSdl(frame.background());
+        for (const SDL_Rect& r : rects) {
+            SDL_RenderSetClipRect(renderer, &r);
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer, bg.r, bg.g, bg.b, 255);
+            SDL_RenderFillRect(renderer, &r);
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+            for (size_t i = 0; i < frame.size(); ++i) {
+                const auto& step = frame[i];
+                const SDL_Rect& at = render::Damage::Of(step, extentOf).rect;
+                if (!SDL_HasIntersection(&at, &r)) continue;
+                SDL_Rect clip = r;
+                if (step.clipped && !SDL_IntersectRect(&step.clip, &r, &clip)) continue;
+                SDL_RenderSetClipRect(renderer, &clip);
+                PaintStep(step);
+            }
+        }
+        SDL_RenderSetClipRect(renderer, nullptr);
+    }
+
+    void Painted() {
+        std::swap(current, last);
+        haveLast = true;
+        forceDraw = false;
+        ++drawnFrames;
     }
 
     // Paints the walked frame and keeps it as the last one drawn.
     void PaintCurrent() {
         Paint(current);
-        std::swap(current, last);
-        haveLast = true;
-        forceDraw = false;
-        ++drawnFrames;
+        Painted();
     }
 };
 
@@ -444,29 +576,39 @@ std::unique_ptr<Renderer> Renderer::Create(const RendererConfig& config, std::st
             SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!impl->window) return fail(std::string("cannot open a window: ") + SDL_GetError());
-        Uint32 flags = SDL_RENDERER_ACCELERATED | (config.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-        impl->renderer = SDL_CreateRenderer(impl->window, -1, flags);
-        if (!impl->renderer)
-            impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
-        if (!impl->renderer)
-            return fail(std::string("cannot create a renderer: ") + SDL_GetError());
+        // A GPU draws a frame for little CPU; a software OpenGL driver draws the
+        // whole window on the CPU for each frame and copies it out, so there
+        // the frame is kept on a canvas in software and only what changed is
+        // painted and copied to the window.
+        if (!OpenGlIsSoftware()) {
+            Uint32 flags =
+                SDL_RENDERER_ACCELERATED | (config.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+            impl->renderer = SDL_CreateRenderer(impl->window, -1, flags);
+            SDL_RendererInfo info;
+            if (impl->renderer && SDL_GetRendererInfo(impl->renderer, &info) == 0 &&
+                (info.flags & SDL_RENDERER_SOFTWARE)) {
+                SDL_DestroyRenderer(impl->renderer);
+                impl->renderer = nullptr;
+            }
+        }
+        if (!impl->renderer) {
+            // The window system's own framebuffer, not one drawn through OpenGL.
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            SDL_Surface* shown = SDL_GetWindowSurface(impl->window);
+            std::string why;
+            if (!shown) return fail(std::string("cannot create a renderer: ") + SDL_GetError());
+            if (!impl->MakeTarget(shown->w, shown->h, "the window's canvas", &why))
+                return fail(why);
+        }
         // Renderer attempts may hide and show the window; those are not the player's.
         SDL_PumpEvents();
         SDL_FlushEvent(SDL_WINDOWEVENT);
         impl->minimized = (SDL_GetWindowFlags(impl->window) & SDL_WINDOW_MINIMIZED) != 0;
     } else {
-        impl->surface =
-            SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (!impl->surface)
-            return fail(std::string("cannot create an offscreen surface: ") + SDL_GetError());
-        impl->renderer = SDL_CreateSoftwareRenderer(impl->surface);
-        if (!impl->renderer)
-            return fail(std::string("cannot create the software renderer: ") + SDL_GetError());
+        std::string why;
+        if (!impl->MakeTarget(width, height, "an offscreen surface", &why)) return fail(why);
     }
-    SDL_SetRenderDrawBlendMode(impl->renderer, SDL_BLENDMODE_BLEND);
-    render::PainterConfig painterConfig{impl->config.fontPath, impl->config.emojiFontPath,
-                                        impl->config.fallbackFontPaths, config.textCacheEntries};
-    impl->painter = std::make_unique<Painter>(impl->renderer, painterConfig);
+    if (!impl->painter) impl->MakePainter();
     impl->SyncScreen();
     return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
 }
@@ -565,16 +707,41 @@ void Renderer::PumpEvents() {
 
 void Renderer::DrawFrame() {
     auto& d = *impl_;
-    if (d.minimized) return;
+    if (d.minimized || !d.renderer) return;
     d.Walk(d.current);
     ++d.walkedFrames;
-    if (!d.config.drawAlways && !d.forceDraw && d.haveLast && d.current.SameAs(d.last)) return;
+    bool whole = d.config.drawAlways || d.forceDraw || !d.haveLast;
+    if (!whole && d.current.SameAs(d.last)) return;
+    if (!whole && d.keepsCanvas()) {
+        d.damage.Find(d.last, d.current, d.extentOf);
+        if (!d.damage.full()) {
+            d.PaintRects(d.current, d.damage.rects());
+            d.Painted();
+            ++d.partialFrames;
+            d.Show(&d.damage.rects());
+            return;
+        }
+    }
     d.PaintCurrent();
-    SDL_RenderPresent(d.renderer);
+    d.Show(nullptr);
+}
+
+Capture Renderer::ShownFrame() {
+    auto& d = *impl_;
+    Capture capture;
+    if (!d.renderer || !d.keepsCanvas()) return capture;
+    capture.width = d.outputW;
+    capture.height = d.outputH;
+    capture.rgba.resize(static_cast<size_t>(capture.width) * capture.height * 4);
+    if (SDL_RenderReadPixels(d.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, capture.rgba.data(),
+                             capture.width * 4) != 0)
+        capture = {};
+    return capture;
 }
 
 Capture Renderer::CaptureFrame() {
     auto& d = *impl_;
+    if (!d.renderer) return {};
     d.Walk(d.current);
     d.PaintCurrent();
     Capture capture;
@@ -585,7 +752,7 @@ Capture Renderer::CaptureFrame() {
                              capture.width * 4) != 0) {
         capture = {};
     }
-    if (d.window) SDL_RenderPresent(d.renderer);
+    d.Show(nullptr);
     return capture;
 }
 
@@ -643,6 +810,14 @@ uint64_t Renderer::drawnFrames() const {
 
 uint64_t Renderer::walkedFrames() const {
     return impl_->walkedFrames;
+}
+
+uint64_t Renderer::partialFrames() const {
+    return impl_->partialFrames;
+}
+
+bool Renderer::keepsCanvas() const {
+    return impl_->keepsCanvas();
 }
 
 int Renderer::width() const {

@@ -3,6 +3,11 @@
 // surface (SDL's software renderer, the same drawing code), maps the window's
 // events to the engine, and writes screenshots. No SDL in this header.
 //
+// A window is drawn by the GPU when OpenGL has one; under a software OpenGL
+// driver (no GPU driver, virtual machines, remote desktops) it is painted like
+// the offscreen surface, in software on a canvas the renderer keeps, and
+// shown through the window system's framebuffer.
+//
 // Draw order of a frame: world-space SpriteRenderers through Camera::main(),
 // by sortingOrder; then the canvas layers of every scene by sortingOrder
 // (Canvas::SortedLayers), each depth first in sibling order. Active flags,
@@ -22,10 +27,13 @@
 //
 // A still screen costs only its walk: each frame the scene walk yields the
 // frame's drawing steps, and a frame equal to the last one painted (same
-// output size, pictures and steps) is neither painted nor presented. Nothing
-// marks anything dirty, so no change can be missed. Window events, scene loads
-// and unloads, and screenshots always paint; RendererConfig::drawAlways
-// paints every frame.
+// output size, pictures and steps) is neither painted nor presented. On a
+// kept canvas a frame that differs repaints only the rectangles where its
+// steps differ from the last one's (render::Damage), and only those are
+// copied to the window; the pixels are those of a whole paint. Nothing marks
+// anything dirty, so no change can be missed. Window events, scene loads and
+// unloads, and screenshots always paint the whole frame;
+// RendererConfig::drawAlways paints every frame whole.
 //
 // Install hooks PumpEvents into Runtime::frameStarted, DrawFrame into
 // Runtime::frameRendering and the scene loads into a forced paint; a headless
@@ -81,6 +89,9 @@ public:
     void DrawFrame();
     // Draws the open scenes now and returns the pixels.
     Capture CaptureFrame();
+    // The pixels of a kept canvas as they stand, painting nothing (empty for
+    // a GPU window).
+    Capture ShownFrame();
     // Draws the open scenes now and writes them as a PNG.
     bool Screenshot(const std::string& path, std::string* error = nullptr);
 
@@ -89,10 +100,12 @@ public:
 
     bool hasWindow() const;
     bool minimized() const;
-    int refreshRate() const;        // the display's, 60 when unknown
-    uint64_t drawnFrames() const;   // frames painted (screenshots included)
-    uint64_t walkedFrames() const;  // frames DrawFrame looked at
-    int width() const;              // output pixels
+    int refreshRate() const;         // the display's, 60 when unknown
+    uint64_t drawnFrames() const;    // frames painted (screenshots included)
+    uint64_t walkedFrames() const;   // frames DrawFrame looked at
+    uint64_t partialFrames() const;  // painted frames that repainted only what changed
+    bool keepsCanvas() const;        // offscreen, or a window painted in software
+    int width() const;               // output pixels
     int height() const;
 
     static std::string DefaultFontPath();
