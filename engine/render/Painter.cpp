@@ -34,6 +34,10 @@ bool Ascii(const std::string& s) {
 }
 constexpr size_t kFontCacheEntries = 48;
 constexpr size_t kLayoutCacheEntries = 512;
+// Scaled pictures: a screen's pictures at their sizes, and a pulsing one's
+// sizes; larger ones are drawn as triangles, which bounds the memory.
+constexpr size_t kScaledCacheEntries = 128;
+constexpr long kMaxScaledPixels = 256 * 256;
 constexpr int kMaxPixelSize = 512;
 
 float Length(SDL_FPoint p) {
@@ -263,10 +267,15 @@ Painter::Painter(SDL_Renderer* renderer, PainterConfig config)
                  SDL_DestroyTexture(l.texture);
                  if (l.colour) SDL_DestroyTexture(l.colour);
              }),
+      scaled_(kScaledCacheEntries, [](SDL_Texture*& t) { SDL_DestroyTexture(t); }),
+      scaledPixels_(kScaledCacheEntries, [](SDL_Surface*& s) { SDL_FreeSurface(s); }),
       layouts_(kLayoutCacheEntries),
       chain_(ChainPaths(config_), kEmojiFont) {}
 
 Painter::~Painter() {
+    scaled_.Clear();
+    scaledPixels_.Clear();
+    for (auto& [texture, surface] : sources_) SDL_FreeSurface(surface);
     lines_.Clear();
     fonts_.Clear();
     for (auto& [path, texture] : files_)
@@ -337,14 +346,127 @@ SDL_Texture* Painter::FileTexture(const std::string& path) {
     SDL_Texture* texture = nullptr;
     std::error_code ec;
     if (std::filesystem::is_regular_file(path, ec)) {
-        texture = IMG_LoadTexture(renderer_, path.c_str());
+        if (SDL_Surface* surface = IMG_Load(path.c_str())) {
+            texture = MakeTexture(surface);
+            SDL_FreeSurface(surface);
+        }
         if (!texture)
             Log::Warning("cannot load picture '" + path + "': " + std::string(IMG_GetError()));
-        else
-            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     }
     files_[path] = texture;
     return texture;
+}
+
+SDL_Texture* Painter::MakeTexture(SDL_Surface* surface) {
+    SDL_Surface* pixels = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!pixels) return nullptr;
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, pixels);
+    if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    if (texture && software_)
+        sources_[texture] = pixels;
+    else
+        SDL_FreeSurface(pixels);
+    return texture;
+}
+
+const SDL_Surface* Painter::ScaledPixels(SDL_Texture* texture, int w, int h) {
+    SDL_Surface* pixels = sources_.at(texture);
+    if (w == pixels->w && h == pixels->h) return pixels;
+    if (static_cast<long>(w) * h > kMaxScaledPixels) return nullptr;
+    std::string key = std::to_string(reinterpret_cast<uintptr_t>(texture)) + "/" +
+                      std::to_string(w) + "x" + std::to_string(h);
+    if (auto* found = scaledPixels_.Find(key)) return *found;
+    SDL_Surface* sized = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!sized) return nullptr;
+    if (SDL_SoftStretchLinear(pixels, nullptr, sized, nullptr) != 0) {
+        SDL_FreeSurface(sized);
+        return nullptr;
+    }
+    return scaledPixels_.Put(key, sized);
+}
+
+SDL_Texture* Painter::Scaled(SDL_Texture* texture, int w, int h) {
+    SDL_Surface* pixels = sources_.at(texture);
+    if (w == pixels->w && h == pixels->h) return texture;
+    if (static_cast<long>(w) * h > kMaxScaledPixels) return nullptr;
+    std::string key = std::to_string(reinterpret_cast<uintptr_t>(texture)) + "/" +
+                      std::to_string(w) + "x" + std::to_string(h);
+    if (auto* found = scaled_.Find(key)) return *found;
+    SDL_Surface* sized = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Texture* copy = nullptr;
+    if (sized && SDL_SoftStretchLinear(pixels, nullptr, sized, nullptr) == 0)
+        copy = SDL_CreateTextureFromSurface(renderer_, sized);
+    if (sized) SDL_FreeSurface(sized);
+    if (!copy) return nullptr;
+    SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
+    return scaled_.Put(key, copy);
+}
+
+bool Painter::CopyScaled(const Quad& quad, SDL_Texture* texture, SDL_Color color) {
+    if (!software_ || !sources_.count(texture)) return false;
+    bool upright = std::fabs(quad.ex.y) < 1e-4f && std::fabs(quad.ey.x) < 1e-4f && quad.ex.x > 0 &&
+                   quad.ey.y < 0;
+    if (!upright) return CopyTurned(quad, texture, color);
+    SDL_FPoint a = quad.At(0, quad.height), b = quad.At(quad.width, 0);
+    // The pixels SDL's software renderer gives a rectangle of triangles.
+    SDL_Rect at{static_cast<int>(std::floor(a.x)), static_cast<int>(std::floor(a.y)), 0, 0};
+    at.w = static_cast<int>(std::floor(b.x)) - at.x;
+    at.h = static_cast<int>(std::floor(b.y)) - at.y;
+    if (at.w <= 0 || at.h <= 0) return true;
+    SDL_Texture* copy = Scaled(texture, at.w, at.h);
+    if (!copy) return false;
+    Copy(copy, at, color);
+    return true;
+}
+
+bool Painter::CopyTurned(const Quad& quad, SDL_Texture* texture, SDL_Color color) {
+    float det = quad.ex.x * quad.ey.y - quad.ex.y * quad.ey.x;
+    if (std::fabs(det) < 1e-6f || quad.width <= 0 || quad.height <= 0) return true;
+    if (color.a == 0) return true;
+    SDL_FPoint c[4] = {quad.At(0, 0), quad.At(quad.width, 0), quad.At(0, quad.height),
+                       quad.At(quad.width, quad.height)};
+    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+    for (auto& p : c) {
+        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    }
+    SDL_Rect at{static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)), 0, 0};
+    at.w = static_cast<int>(std::ceil(x1)) - at.x;
+    at.h = static_cast<int>(std::ceil(y1)) - at.y;
+    if (at.w <= 0 || at.h <= 0 || at.w > 4096 || at.h > 4096) return false;
+    // The picture scaled once to the quad's size, each target pixel's centre
+    // mapped back onto it (nearest texel, as SDL's textured triangles sample).
+    int w = static_cast<int>(std::lround(quad.width * quad.PixelsPerUnitX()));
+    int h = static_cast<int>(std::lround(quad.height * quad.PixelsPerUnitY()));
+    const SDL_Surface* src = w > 0 && h > 0 ? ScaledPixels(texture, w, h) : nullptr;
+    if (!src) return false;
+    SDL_Surface* turned =
+        SDL_CreateRGBSurfaceWithFormat(0, at.w, at.h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!turned) return false;
+    float ix = quad.ey.y / det, iy = -quad.ey.x / det, jx = -quad.ex.y / det, jy = quad.ex.x / det;
+    float su = src->w / quad.width, sv = src->h / quad.height;
+    // Texel coordinates move by (du, dv) per target column.
+    float du = ix * su, dv = -iy * sv;
+    const auto* texels = static_cast<const uint32_t*>(src->pixels);
+    size_t stride = static_cast<size_t>(src->pitch / 4);
+    for (int row = 0; row < at.h; ++row) {
+        auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(turned->pixels) +
+                                                static_cast<size_t>(row) * turned->pitch);
+        float dx = at.x + 0.5f - quad.origin.x, dy = at.y + row + 0.5f - quad.origin.y;
+        float u = (ix * dx + jx * dy) * su, v = (quad.height - (iy * dx + jy * dy)) * sv;
+        for (int col = 0; col < at.w; ++col, u += du, v += dv) {
+            bool inside = u >= 0 && v >= 0 && u < src->w && v < src->h;
+            out[col] =
+                inside ? texels[static_cast<size_t>(v) * stride + static_cast<size_t>(u)] : 0;
+        }
+    }
+    SDL_Texture* copy = SDL_CreateTextureFromSurface(renderer_, turned);
+    SDL_FreeSurface(turned);
+    if (!copy) return false;
+    SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
+    Copy(copy, at, color);
+    SDL_DestroyTexture(copy);
+    return true;
 }
 
 SDL_Texture* Painter::EmojiTexture(const std::string& glyph) {
@@ -360,12 +482,9 @@ SDL_Texture* Painter::EmojiTexture(const std::string& glyph) {
     if (emojiFont_ && !glyph.empty() && TTF_GlyphIsProvided32(emojiFont_, FirstCodePoint(glyph))) {
         if (SDL_Surface* surface =
                 TTF_RenderUTF8_Blended(emojiFont_, glyph.c_str(), {255, 255, 255, 255})) {
-            texture = SDL_CreateTextureFromSurface(renderer_, surface);
+            texture = MakeTexture(surface);
             SDL_FreeSurface(surface);
-            if (texture) {
-                SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-                SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-            }
+            if (texture) SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
         }
     }
     glyphs_[glyph] = texture;
@@ -718,8 +837,8 @@ void Painter::PlaceLines(const Quad& quad, const std::string& text, const TextSt
     float block = skip * (layout.lines.size() - 1) + layout.lineSkip / ppuY;
     float top = (quad.height - block) * f.y + block;
     bool axisAligned = std::fabs(quad.ex.y) < 1e-4f && std::fabs(quad.ey.x) < 1e-4f;
-    bool oneToOne = software_ && axisAligned && std::fabs(quad.ex.x - 1) < 1e-4f &&
-                    std::fabs(quad.ey.y + 1) < 1e-4f;
+    // The line is rendered at its pixel size, so any unflipped scale maps it 1:1.
+    bool oneToOne = software_ && axisAligned && quad.ex.x > 0 && quad.ey.y < 0;
     for (size_t i = 0; i < layout.lines.size(); ++i) {
         const Line* line = RenderLine(layout.lines[i], layout.pixelSize, style.fontStyle);
         if (!line) continue;
@@ -864,6 +983,8 @@ void Painter::DrawTexture(const Quad& quad, SDL_Texture* texture, Color color, c
             }
         }
     }
+    bool whole = !fill.filled || fill.amount >= 1;
+    if (whole && CopyScaled(q, texture, ToSdl(color))) return;
     std::vector<float> ring, centre;
     bool fan = false;
     FillMesh(q.width, q.height, fill, ring, centre, fan);

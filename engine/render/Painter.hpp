@@ -4,7 +4,12 @@
 //
 // Everything is drawn as triangles through SDL_RenderGeometry onto a Quad, the
 // pixel placement of a local rectangle (rotation and scale included), so a
-// rotated wheel, a scaled coin and a filled bar take the same path. The
+// rotated wheel, a scaled coin and a filled bar take the same path. SDL's
+// software renderer samples textured triangles pixel by pixel, many times
+// slower than a copy, so there a picture or an unturned text line is copied
+// instead: a picture from a copy scaled once to its pixel size (kept in an
+// LRU) or, for a turned quad, sampled onto its bounding box each time, a
+// text line as it was rendered at its pixel size. The
 // painter owns the texture caches: PNG files and emoji glyphs per name, text
 // lines per (string, pixel size, style) with an LRU bound, fonts per (pixel
 // size, style), laid-out text blocks with an LRU bound. Text is rendered white
@@ -229,6 +234,20 @@ private:
 
     void DrawTexture(const Quad& quad, SDL_Texture* texture, Color color, const FillSpec& fill,
                      bool preserveAspect);
+    // The whole of texture scaled to the pixel rectangle quad covers, as a
+    // copy, when the renderer is the software one and the quad unturned and
+    // unflipped; false (nothing drawn) otherwise.
+    bool CopyScaled(const Quad& quad, SDL_Texture* texture, SDL_Color color);
+    // The same for any other quad: the picture sampled onto the quad's
+    // bounding box, then copied.
+    bool CopyTurned(const Quad& quad, SDL_Texture* texture, SDL_Color color);
+    // A picture's texture at w x h pixels (cached), or itself at its own size.
+    SDL_Texture* Scaled(SDL_Texture* texture, int w, int h);
+    // Its pixels at w x h (cached), for sampling a turned copy.
+    const SDL_Surface* ScaledPixels(SDL_Texture* texture, int w, int h);
+    // A texture made from surface (kept, software renderer only, as the
+    // source of scaled copies); nullptr when SDL cannot make one.
+    SDL_Texture* MakeTexture(SDL_Surface* surface);
     void DrawRect(const Quad& quad, Color color, const FillSpec& fill);
     // The part [x0, x1] x [y0, y1] (local units) as a plain fill, when the
     // colour is opaque, the quad unturned and the renderer SDL's software one
@@ -253,8 +272,11 @@ private:
     bool software_ = false;
     uint64_t mapVersion_ = 0;
     std::unordered_map<std::string, Resolved> resolved_;
-    std::unordered_map<std::string, SDL_Texture*> files_;   // nullptr: failed
-    std::unordered_map<std::string, SDL_Texture*> glyphs_;  // nullptr: failed
+    std::unordered_map<std::string, SDL_Texture*> files_;     // nullptr: failed
+    std::unordered_map<std::string, SDL_Texture*> glyphs_;    // nullptr: failed
+    std::unordered_map<SDL_Texture*, SDL_Surface*> sources_;  // pictures' pixels, ARGB8888
+    LruCache<std::string, SDL_Texture*> scaled_;              // by source and pixel size
+    LruCache<std::string, SDL_Surface*> scaledPixels_;        // the same, for turned copies
     TTF_Font* emojiFont_ = nullptr;
     bool emojiFontTried_ = false;
     bool fontMissingWarned_ = false;

@@ -454,11 +454,27 @@ struct Renderer::Impl {
         for (Canvas* layer : Canvas::SortedLayers()) WalkLayer(*layer, frame);
     }
 
+    // Whether the frame's first step paints every pixel opaquely (a screen's
+    // backdrop), so clearing before it would be wasted.
+    static bool Backdrop(const render::DrawList& frame) {
+        if (frame.size() == 0) return false;
+        const auto& step = frame[0];
+        const Quad& q = step.quad;
+        bool plain = step.kind == render::DrawStep::Kind::Picture && step.content.empty() &&
+                     !step.clipped && render::ToSdl(step.color).a == 255 &&
+                     (!step.fill.filled || step.fill.amount >= 1);
+        if (!plain || std::fabs(q.ex.y) > 1e-4f || std::fabs(q.ey.x) > 1e-4f) return false;
+        SDL_FPoint a = q.At(0, 0), b = q.At(q.width, q.height);
+        return std::floor(std::min(a.x, b.x)) <= 0 && std::floor(std::min(a.y, b.y)) <= 0 &&
+               std::floor(std::max(a.x, b.x)) >= frame.width() &&
+               std::floor(std::max(a.y, b.y)) >= frame.height();
+    }
+
     void Paint(const render::DrawList& frame) {
         auto bg = render::ToSdl(frame.background());
         SDL_RenderSetClipRect(renderer, nullptr);
         SDL_SetRenderDrawColor(renderer, bg.r, bg.g, bg.b, 255);
-        SDL_RenderClear(renderer);
+        if (!keepsCanvas() || !Backdrop(frame)) SDL_RenderClear(renderer);
         bool clipped = false;
         SDL_Rect clip{};
         for (size_t i = 0; i < frame.size(); ++i) {

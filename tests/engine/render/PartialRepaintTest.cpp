@@ -100,6 +100,8 @@ protected:
             ui::MakeImage(wheel, "Sector" + std::to_string(i), UiRect::FromCorner(0, 0, 260, 260),
                           "Sector" + std::to_string(i));
         ball = &ui::MakeImage(wheel, "Ball", UiRect::FromCorner(120, 230, 20, 20), "Ball");
+        // A picture that turns with the wheel.
+        ui::MakeImage(wheel, "Hub", UiRect::FromCorner(100, 100, 60, 60), "Coin");
 
         // The pulsing button: a picture, a word and an emoji, scaled together.
         auto& pulse = ui::MakeRect(root, "Pulse", UiRect::FromCorner(300, 300, 200, 90));
